@@ -1,0 +1,15 @@
+#pragma once
+// The recursive game-tree search below root move selection.
+#include <cstdint>
+
+#include "board/search_board.h"
+
+namespace search {
+
+// Plays move (a window code of an empty cell) for the side whose turn it is, scores
+// the position for that side with `level` plies left below it, and takes the move
+// back. The caller has appended the move's unit to the search path.
+int32_t NegamaxNode(board::SearchBoard& board, int32_t move, int32_t count, int32_t level,
+                    int32_t alpha, int32_t beta);
+
+}  // namespace search
