@@ -20,6 +20,8 @@ struct PatternCounts {
 };
 
 void TallyPattern(PatternCounts& counts, LinePattern pattern);
+// Classifies the four lines at the cell's own positions (N and rule from boardRules).
+PatternCounts TallyCellLines(const CellLines& lines);
 int32_t AttackValue(const PatternCounts& own);       // the mover's stone on the cell
 int32_t DefenceValue(const PatternCounts& other);    // the opponent's stone there; no closed twos
 
@@ -27,7 +29,8 @@ int32_t DefenceValue(const PatternCounts& other);    // the opponent's stone the
 int32_t QuickCellValue(SearchBoard& board, int32_t x, int32_t y, int32_t side);
 
 // Window move code for the first moves of a game, and the fallback of root selection.
-// Precondition: at least one empty window cell.
+// Precondition: at least one empty window cell; a full window (more than one stone
+// and no empty cell) gives -1.
 int32_t ChooseOpeningMove(SearchBoard& board);
 
 }  // namespace board

@@ -1,0 +1,7 @@
+#include "board/rules.h"
+
+namespace board {
+
+BoardRules boardRules = {};
+
+}  // namespace board
