@@ -118,7 +118,6 @@ int32_t RequestMove() {
     board::SearchBoard board{};
     const Window window =
         PrepareSearchBoard(gameRecord, sessionSettings.boardSize, sessionSettings.exactFive, board);
-    // Root selection of the full search (for now its interim fallback path, until the search lands).
     const int32_t move = search::SelectRootMove(board, SEARCH_MAX_DEPTH, SEARCH_ROOT_CANDIDATES,
                                                 SEARCH_DECAY_NUM, SEARCH_DECAY_DEN);
     return WindowToGlobal(window, move);

@@ -9,6 +9,11 @@ namespace search {
 // Plays move (a window code of an empty cell) for the side whose turn it is, scores
 // the position for that side with `level` plies left below it, and takes the move
 // back. The caller has appended the move's unit to the search path.
+// Candidate counts: the root's moves keep decayNum * rootCandidates / decayDen
+// replies, every node passes decayNum * count / decayDen + 1 to its own replies.
+int32_t RootReplyCount();
+int32_t ReplyCount(int32_t count);
+
 int32_t NegamaxNode(board::SearchBoard& board, int32_t move, int32_t count, int32_t level,
                     int32_t alpha, int32_t beta);
 

@@ -1,0 +1,100 @@
+#include "search/negamax.h"
+
+#include "board/candidate_table.h"
+#include "board/evaluation.h"
+#include "search/clock.h"
+#include "search/params.h"
+#include "threat/keys.h"
+
+namespace search {
+namespace {
+
+// Order scores in this band come from candidate scores of 500000 up to 50000000 with no
+// table value: a cell where the side to move completes five, or where the mover would
+// complete five in two lines at once. Either way the mover's move loses on the spot.
+constexpr int32_t IMMEDIATE_FIVE_LOW = -199500000;
+constexpr int32_t IMMEDIATE_FIVE_HIGH = -150000000;
+
+}  // namespace
+
+int32_t RootReplyCount() { return searchParams.decayNum * searchParams.rootCandidates / searchParams.decayDen; }
+
+int32_t ReplyCount(int32_t count) { return searchParams.decayNum * count / searchParams.decayDen + 1; }
+
+int32_t NegamaxNode(board::SearchBoard& board, int32_t move, int32_t count, int32_t level,
+                    int32_t alpha, int32_t beta) {
+    // 1. The poll: after the deadline every node returns at once, touching nothing.
+    if (DeadlinePassed()) return 0;
+
+    // 2. This node's own state.
+    ++searchClock.nodeCount;
+    CandidateList candidates;
+    candidates.Reset();
+    int32_t childAlpha = -beta;
+    int32_t best = START_BEST;
+
+    const int32_t n = board::boardRules.windowSize;
+    const bool writeTable = searchParams.iteration < searchParams.maxDepth;
+
+    // 3. Play the move; every return below takes it back first.
+    const int32_t mover = board::SideToMove(board);
+    const int32_t stm = -mover;
+    const int32_t mx = move % n;
+    const int32_t my = move / n;
+    board.cells[mx][my] = mover;
+    ++board.stoneCount;
+    auto takeBack = [&] {
+        board.cells[mx][my] = 0;
+        --board.stoneCount;
+    };
+    auto finish = [&](int32_t score) {
+        takeBack();
+        if (writeTable) threat::ScoreSlot() = score;
+        return score;
+    };
+
+    // 4. Leaf: the static evaluation for the side that just played; no table write.
+    if (level == 0) {
+        const int32_t value = board::EvaluatePosition(board, mover);
+        takeBack();
+        return value;
+    }
+
+    // 5. The mover's forced win by fours restricts the replies (not yet wired: the
+    //    threat searches arrive separately, and replies are unrestricted until then).
+
+    // 6-7. Order the replies of the side to move, in increasing code order.
+    board::UpdateCandidateTable(board);
+    for (int32_t code = 0; code < n * n; ++code) {
+        const int32_t x = code % n;
+        const int32_t y = code / n;
+        if (board.cells[x][y] != 0) continue;
+        const int32_t s = board::CandidateScore(stm, x, y);
+
+        int32_t order = s + UNTABLED_OFFSET;
+        if (level > 2) {
+            const auto stored = threat::LookUpScore(threat::ChildPathKey(threat::MakeKeyUnit(code, n)));
+            if (stored && IsUsableTableScore(*stored)) order = *stored;
+        }
+        if (order >= IMMEDIATE_FIVE_LOW && order < IMMEDIATE_FIVE_HIGH) return finish(-level * LOSS_STEP);
+        candidates.Insert(order, code, count);
+    }
+
+    // 8. Search the filled slots in list order.
+    const int32_t childCount = ReplyCount(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto& slot = candidates.slots[i];
+        if (slot.score < UNTABLED_OFFSET) break;  // empty slots sort last
+        threat::searchPath.push_back(threat::MakeKeyUnit(slot.code, n));
+        const int32_t value = NegamaxNode(board, slot.code, childCount, level - 1, childAlpha, -alpha);
+        threat::searchPath.pop_back();
+        if (value > best) best = value;
+        if (value >= -alpha) return finish(REFUTED_BASE - level);  // refuted, not a bound
+        if (value > childAlpha) childAlpha = value;
+    }
+
+    // 9. No reply left to search means the mover wins: -START_BEST is WIN_SCORE.
+    return finish(-best);
+}
+
+}  // namespace search

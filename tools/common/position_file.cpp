@@ -1,0 +1,81 @@
+#include "common/position_file.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace tools {
+namespace {
+
+bool ParseInt(std::string_view text, int32_t& value) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Parses "x,y" with both coordinates on a board of the given size.
+bool ParseMove(std::string_view word, int32_t size, int32_t& code) {
+    const auto comma = word.find(',');
+    if (comma == std::string_view::npos) return false;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!ParseInt(word.substr(0, comma), x) || !ParseInt(word.substr(comma + 1), y)) return false;
+    if (x < 0 || x >= size || y < 0 || y >= size) return false;
+    code = x + 20 * y;
+    return true;
+}
+
+std::string ParseLine(std::string_view line, int32_t number, Position& position) {
+    std::istringstream words{std::string(line)};
+    std::string word;
+    words >> word;
+    if (!ParseInt(word, position.size) || position.size < 5 || position.size > 20)
+        return "board size must be 5..20, got '" + word + "'";
+    if (!(words >> word) || (word != "free" && word != "exact"))
+        return "rule must be 'free' or 'exact', got '" + word + "'";
+    position.exactFive = word == "exact";
+    position.lineNumber = number;
+    bool seen[400] = {};
+    while (words >> word) {
+        int32_t code = 0;
+        if (!ParseMove(word, position.size, code)) return "move '" + word + "' is not x,y on the board";
+        if (seen[code]) return "move '" + word + "' repeats an occupied cell";
+        seen[code] = true;
+        position.moves.push_back(code);
+    }
+    if (static_cast<int32_t>(position.moves.size()) >= position.size * position.size)
+        return "the board has no empty cell";
+    return {};
+}
+
+}  // namespace
+
+PositionFile ParsePositions(std::string_view text) {
+    PositionFile file;
+    int32_t number = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        Position position{};
+        const std::string error = ParseLine(line, number, position);
+        if (!error.empty()) {
+            file.error = "line " + std::to_string(number) + ": " + error;
+            return file;
+        }
+        file.positions.push_back(std::move(position));
+    }
+    return file;
+}
+
+std::string FormatPosition(int32_t size, bool exactFive, const std::vector<int32_t>& moves) {
+    std::string text = std::to_string(size) + (exactFive ? " exact" : " free");
+    for (const int32_t code : moves)
+        text += " " + std::to_string(code % 20) + "," + std::to_string(code / 20);
+    return text;
+}
+
+}  // namespace tools
