@@ -1,0 +1,135 @@
+// A stand-in engine for the match runner's tests. It speaks the manager protocol and
+// misbehaves on request:
+//   first          plays the first empty cell, row by row
+//   crlf           as first, with every line ended by CR LF
+//   slow MS        as first, after sleeping MS milliseconds on each move request
+//   garbage        answers each move request with an ERROR line
+//   crash          exits with status 3 on its first move request
+//   occupied       plays the opponent's last stone (the first empty cell on BEGIN)
+//   offboard       plays the cell just right of the board's last column
+// In every mode it checks what the runner sends: a TURN on an occupied cell, a BOARD
+// whose colour counts cannot come from alternate play, or a move request before START
+// is answered with an ERROR line, which the runner must count as garbage. It greets,
+// and writes MESSAGE and DEBUG lines before its answers, which the runner must skip.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct FakeEngine {
+    std::string mode;
+    int sleepMs = 0;
+    const char* eol = "\n";
+    int size = 0;
+    int cells[20][20] = {};  // 0 empty, 1 own, 2 opponent, first index x
+    int lastX = -1;
+    int lastY = -1;
+};
+
+void Say(const FakeEngine& engine, const std::string& line) {
+    std::cout << line << engine.eol << std::flush;
+}
+
+bool OnBoard(const FakeEngine& engine, int x, int y) {
+    return x >= 0 && y >= 0 && x < engine.size && y < engine.size;
+}
+
+// Answers a move request according to the mode, and records its own stone.
+void Answer(FakeEngine& engine, const std::string& problem) {
+    Say(engine, "MESSAGE thinking");
+    Say(engine, "DEBUG nodes=0");
+    if (!problem.empty()) return Say(engine, "ERROR " + problem);
+    if (engine.mode == "crash") std::exit(3);
+    if (engine.mode == "garbage") return Say(engine, "ERROR not a move");
+    if (engine.mode == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(engine.sleepMs));
+    if (engine.mode == "offboard") return Say(engine, std::to_string(engine.size) + ",0");
+    if (engine.mode == "occupied" && engine.lastX >= 0)
+        return Say(engine, std::to_string(engine.lastX) + "," + std::to_string(engine.lastY));
+    for (int y = 0; y < engine.size; ++y) {
+        for (int x = 0; x < engine.size; ++x) {
+            if (engine.cells[x][y] == 0) {
+                engine.cells[x][y] = 1;
+                return Say(engine, std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    Say(engine, "ERROR the board is full");
+}
+
+// Takes the opponent's stone of a TURN; returns what is wrong with it, if anything.
+std::string TakeTurn(FakeEngine& engine, int x, int y) {
+    if (!OnBoard(engine, x, y)) return "TURN off the board";
+    if (engine.cells[x][y] != 0) return "TURN on an occupied cell";
+    engine.cells[x][y] = 2;
+    engine.lastX = x;
+    engine.lastY = y;
+    return {};
+}
+
+// Reads the stone lines of a BOARD up to DONE; returns what is wrong, if anything.
+std::string TakeBoard(FakeEngine& engine) {
+    std::string problem;
+    int own = 0;
+    int opp = 0;
+    std::string line;
+    while (std::getline(std::cin, line) && !line.empty() && line[0] != 'D' && line[0] != 'd') {
+        int x = -1;
+        int y = -1;
+        int c = 0;
+        if (std::sscanf(line.c_str(), "%d,%d,%d", &x, &y, &c) != 3 || !OnBoard(engine, x, y) ||
+            engine.cells[x][y] != 0 || (c != 1 && c != 2)) {
+            problem = "bad BOARD line '" + line + "'";
+            continue;
+        }
+        engine.cells[x][y] = c;
+        (c == 1 ? own : opp) += 1;
+        if (c == 2) {
+            engine.lastX = x;
+            engine.lastY = y;
+        }
+    }
+    if (problem.empty() && own != opp && opp != own + 1) problem = "BOARD colour counts do not fit";
+    return problem;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    FakeEngine engine;
+    engine.mode = argc > 1 ? argv[1] : "first";
+    if (engine.mode == "slow") engine.sleepMs = argc > 2 ? std::atoi(argv[2]) : 1000;
+    if (engine.mode == "crlf") {
+        engine.mode = "first";
+        engine.eol = "\r\n";
+    }
+    Say(engine, "MESSAGE fake engine ready");
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string word = line.substr(0, line.find(' '));
+        const std::string notStarted = engine.size == 0 ? "no START yet" : "";
+        if (word == "START") {
+            engine = FakeEngine{engine.mode, engine.sleepMs, engine.eol};
+            engine.size = std::atoi(line.c_str() + 6);
+            Say(engine, engine.size >= 5 && engine.size <= 20 ? "OK" : "ERROR bad size");
+        } else if (word == "BEGIN") {
+            Answer(engine, notStarted);
+        } else if (word == "TURN") {
+            int x = -1;
+            int y = -1;
+            std::sscanf(line.c_str() + 5, "%d,%d", &x, &y);
+            const std::string problem = notStarted.empty() ? TakeTurn(engine, x, y) : notStarted;
+            Answer(engine, problem);
+        } else if (word == "BOARD") {
+            const std::string problem = notStarted.empty() ? TakeBoard(engine) : notStarted;
+            Answer(engine, problem);
+        } else if (word == "END") {
+            return 0;
+        }
+    }
+    return 0;
+}
