@@ -5,6 +5,7 @@
 #include "search/clock.h"
 #include "search/params.h"
 #include "threat/keys.h"
+#include "threat/vcf.h"
 
 namespace search {
 namespace {
@@ -16,6 +17,12 @@ constexpr int32_t IMMEDIATE_FIVE_LOW = -199500000;
 constexpr int32_t IMMEDIATE_FIVE_HIGH = -150000000;
 
 }  // namespace
+
+bool OpponentStillWins(board::SearchBoard& board, int32_t x, int32_t y, int32_t side, int32_t depth) {
+    const int32_t n = board::boardRules.windowSize;
+    const board::ScopedStone stone(board, x, y, side);
+    return threat::FindVcf(board, depth) < n * n;
+}
 
 int32_t RootReplyCount() { return searchParams.decayNum * searchParams.rootCandidates / searchParams.decayDen; }
 
@@ -60,8 +67,10 @@ int32_t NegamaxNode(board::SearchBoard& board, int32_t move, int32_t count, int3
         return value;
     }
 
-    // 5. The mover's forced win by fours restricts the replies (not yet wired: the
-    //    threat searches arrive separately, and replies are unrestricted until then).
+    // 5. In the plies nearest the root of the deeper iterations, a forced win by fours
+    //    of the mover leaves only the replies that stop it.
+    const int32_t threatDepth = level + 6 - 2 * searchParams.maxDepth;
+    const bool restrictToDefences = threatDepth > 0 && threat::FindVcfFor(board, mover, threatDepth) < n * n;
 
     // 6-7. Order the replies of the side to move, in increasing code order.
     board::UpdateCandidateTable(board);
@@ -70,6 +79,7 @@ int32_t NegamaxNode(board::SearchBoard& board, int32_t move, int32_t count, int3
         const int32_t y = code / n;
         if (board.cells[x][y] != 0) continue;
         const int32_t s = board::CandidateScore(stm, x, y);
+        if (restrictToDefences && OpponentStillWins(board, x, y, stm, threatDepth)) continue;
 
         int32_t order = s + UNTABLED_OFFSET;
         if (level > 2) {

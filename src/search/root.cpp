@@ -10,6 +10,7 @@
 #include "search/negamax.h"
 #include "search/params.h"
 #include "threat/keys.h"
+#include "threat/vcf.h"
 
 namespace search {
 
@@ -48,8 +49,17 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
     const int32_t n = board::boardRules.windowSize;
     const int32_t side = board::SideToMove(board);
 
-    // 4-5. Forced wins by fours, ours and the opponent's (not yet wired: the threat
-    //      searches arrive separately; until then no win is found and nothing is restricted).
+    // 4. A forced win by fours is played at once.
+    const int32_t win = threat::FindVcf(board, 8);
+    if (win < n * n) {
+        platform::WriteLine("MESSAGE Here it is!");
+        rootReport = {RootOutcome::WIN, START_BEST};
+        return win;
+    }
+
+    // 5. The opponent, who moved last, has a forced win by fours: only moves that stop
+    //    it stay candidates.
+    const bool restrictToDefences = threat::FindVcfFor(board, -side, 7) < n * n;
 
     // 6-7. Iterative deepening.
     int32_t evaluation = START_BEST;
@@ -67,6 +77,7 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
             const int32_t x = code % n;
             const int32_t y = code / n;
             if (board.cells[x][y] != 0) continue;
+            if (restrictToDefences && OpponentStillWins(board, x, y, side)) continue;
             const int32_t s = board::CandidateScore(side, x, y);
             int32_t order = s;
             if (iteration > 0) {
