@@ -3,6 +3,8 @@
 // incrementally against the board it was last computed on.
 #include <cstdint>
 
+#include "board/line_masks.h"
+#include "board/rules.h"
 #include "board/search_board.h"
 
 namespace board {
@@ -11,6 +13,13 @@ struct CandidateTable {
     int32_t remembered[MAX_WINDOW][MAX_WINDOW];  // the board as of the last update
     int32_t scores[2][MAX_WINDOW][MAX_WINDOW];   // [0] side +1, [1] side -1; empty cells only
     int64_t rescoredCells;                       // cells rescored since the clear (for tests)
+
+    // What the scores are made from, always matching the remembered board: its line masks,
+    // and for every empty cell the pattern code a stone of either side would form there on
+    // each of its four lines. An update reclassifies only the lines a change reaches.
+    LineMasks masks;
+    uint8_t codes[MAX_WINDOW][MAX_WINDOW][2][LINE_DIRECTIONS];  // [x][y][side index][direction]
+    BoardRules rules;  // the settings masks and codes were made under
 };
 extern CandidateTable candidateTable;  // the only instance; reset by each move request
 

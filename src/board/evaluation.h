@@ -3,6 +3,8 @@
 // pattern counts cached per stone and recomputed only around changed cells.
 #include <cstdint>
 
+#include "board/line_masks.h"
+#include "board/rules.h"
 #include "board/search_board.h"
 
 namespace board {
@@ -24,6 +26,17 @@ struct PatternCache {
     // relative to that side, so every count between two clears must be for the same side.
     StoneCounts planes[2][MAX_WINDOW][MAX_WINDOW];
     int64_t recomputedStones;  // stone entries recomputed since the clear (for tests)
+
+    // What the entries are made from, always matching the remembered board: its line
+    // masks and, for every stone, its pattern code on each of its four lines. A count
+    // reclassifies only the lines a change reaches.
+    LineMasks masks;
+    uint8_t codes[MAX_WINDOW][MAX_WINDOW][LINE_DIRECTIONS];  // [x][y][direction]
+    BoardRules rules;  // the settings masks and codes were made under
+    // The plane entries summed over the remembered board's stones, kept as entries change;
+    // sumsSide is the evaluated side they were summed for (0: to be summed afresh).
+    StoneCounts sums[2];
+    int32_t sumsSide;
 };
 extern PatternCache patternCache;  // the only instance; reset by each move request
 

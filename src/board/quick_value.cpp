@@ -28,18 +28,6 @@ PatternCounts TallyCellLines(const CellLines& lines) {
     return counts;
 }
 
-int32_t AttackValue(const PatternCounts& a) {
-    return a.closedTwos + 5 * a.openTwos + 6 * a.closedThrees + 10 * a.openThrees + 12 * a.fours +
-           100 * (a.openThrees >= 2) + 3000 * (a.fours >= 1 && a.openThrees >= 1) +
-           6000 * a.openFours + 4000 * (a.fours >= 2) + 1000000 * a.fives;
-}
-
-int32_t DefenceValue(const PatternCounts& d) {
-    return 2 * d.openTwos + 3 * d.closedThrees + 7 * d.openThrees + 8 * d.fours +
-           15 * (d.openThrees >= 2) + 1500 * (d.fours >= 1 && d.openThrees >= 1) +
-           3000 * d.openFours + 2000 * (d.fours >= 2) + 50000 * d.fives;
-}
-
 int32_t QuickCellValue(SearchBoard& board, int32_t x, int32_t y, int32_t side) {
     board.cells[x][y] = side;
     ++board.stoneCount;

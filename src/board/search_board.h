@@ -4,6 +4,7 @@
 // Window cell (x, y), 0 <= x, y < N, has the window move code x + N*y; x is the first
 // index of `cells`. +1 is the player who moved first in the game, -1 the other, 0 empty.
 #include <cstdint>
+#include <cstring>
 
 #include "board/rules.h"
 
@@ -41,6 +42,28 @@ CellLines ReadCellLines(const SearchBoard& board, int32_t x, int32_t y);  // N f
 // another stone there without reading the board again.
 inline void SetCentre(CellLines& lines, int32_t value) {
     for (int i = 0; i < 4; ++i) lines.lines[i].cells[2 + lines.positions[i]] = value;
+}
+
+// Whether two columns of cells differ anywhere, past the window too: the incremental
+// tables compare whole columns at once and scan only the window cells of those that differ.
+inline bool ColumnDiffers(const int32_t (&a)[MAX_WINDOW], const int32_t (&b)[MAX_WINDOW]) {
+    int32_t diff = 0;
+    for (int32_t y = 0; y < MAX_WINDOW; ++y) diff |= a[y] ^ b[y];
+    return diff != 0;
+}
+
+// The positions y < n where two columns of cells differ, one bit each. The columns are
+// compared two cells at a time; a column whose cells mostly agree costs ten compares.
+inline uint32_t DifferingCells(const int32_t (&a)[MAX_WINDOW], const int32_t (&b)[MAX_WINDOW], int32_t n) {
+    uint32_t bits = 0;
+    for (int32_t y = 0; y < MAX_WINDOW; y += 2) {
+        uint64_t u, v;
+        std::memcpy(&u, a + y, sizeof u);
+        std::memcpy(&v, b + y, sizeof v);
+        if (u == v) continue;
+        bits |= uint32_t(a[y] != b[y]) << y | uint32_t(a[y + 1] != b[y + 1]) << (y + 1);
+    }
+    return bits & ((uint32_t(1) << n) - 1);
 }
 
 // Places a stone for a look-ahead and takes it back when the scope ends.
