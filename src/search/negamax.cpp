@@ -18,10 +18,14 @@ constexpr int32_t IMMEDIATE_FIVE_HIGH = -150000000;
 
 }  // namespace
 
-bool OpponentStillWins(board::SearchBoard& board, int32_t x, int32_t y, int32_t side, int32_t depth) {
+bool OpponentStillWins(board::SearchBoard& board, threat::DirectionBoard& dir, int32_t x, int32_t y,
+                       int32_t side, int32_t depth) {
     const int32_t n = board::boardRules.windowSize;
     const board::ScopedStone stone(board, x, y, side);
-    return threat::FindVcf(board, depth) < n * n;
+    threat::PlaceDirectionStone(dir, x, y, side);
+    const bool wins = threat::FindVcfOn(board, dir, depth) < n * n;
+    threat::RemoveDirectionStone(dir, x, y, side);
+    return wins;
 }
 
 int32_t RootReplyCount() { return searchParams.decayNum * searchParams.rootCandidates / searchParams.decayDen; }
@@ -66,29 +70,41 @@ int32_t NegamaxNode(board::SearchBoard& board, int32_t move, int32_t count, int3
         takeBack();
         return value;
     }
+    if (writeTable) threat::PrefetchScoreSlot();
 
     // 5. In the plies nearest the root of the deeper iterations, a forced win by fours
     //    of the mover leaves only the replies that stop it.
+    //    One direction board of the node's position serves this search and the replies'.
     const int32_t threatDepth = level + 6 - 2 * searchParams.maxDepth;
-    const bool restrictToDefences = threatDepth > 0 && threat::FindVcfFor(board, mover, threatDepth) < n * n;
+    threat::DirectionBoard dir;
+    if (threatDepth > 0) threat::BuildDirectionBoard(dir, board);
+    const bool restrictToDefences =
+        threatDepth > 0 && threat::FindVcfForOn(board, dir, mover, threatDepth) < n * n;
 
-    // 6-7. Order the replies of the side to move, in increasing code order.
+    // 6-7. Order the replies of the side to move, in increasing code order. Only the
+    //      children the table holds a score for are looked up.
     board::UpdateCandidateTable(board);
-    for (int32_t code = 0; code < n * n; ++code) {
-        const int32_t x = code % n;
-        const int32_t y = code / n;
-        if (board.cells[x][y] != 0) continue;
-        const int32_t s = board::CandidateScore(stm, x, y);
-        if (restrictToDefences && OpponentStillWins(board, x, y, stm, threatDepth)) continue;
+    const threat::ScoredChildren scored =
+        level > 2 ? threat::ScoredChildrenOfPath() : threat::ScoredChildren{threat::ChildSet{}, false};
+    // Every reply in code order; the list keeps the best of them once the scan is done.
+    CandidateList::Slot offered[board::MAX_WINDOW * board::MAX_WINDOW];
+    int32_t offeredCount = 0;
+    for (int32_t y = 0, code = 0; y < n; ++y) {
+        for (int32_t x = 0; x < n; ++x, ++code) {  // code = x + n * y
+            if (board.cells[x][y] != 0) continue;
+            const int32_t s = board::CandidateScore(stm, x, y);
+            if (restrictToDefences && OpponentStillWins(board, dir, x, y, stm, threatDepth)) continue;
 
-        int32_t order = s + UNTABLED_OFFSET;
-        if (level > 2) {
-            const auto stored = threat::LookUpScore(threat::ChildPathKey(threat::MakeKeyUnit(code, n)));
-            if (stored && IsUsableTableScore(*stored)) order = *stored;
+            int32_t order = s + UNTABLED_OFFSET;
+            if (level > 2) {
+                const int32_t* stored = threat::FindChildScore(scored, threat::MakeKeyUnit(code, n));
+                if (stored != nullptr && IsUsableTableScore(*stored)) order = *stored;
+            }
+            if (order >= IMMEDIATE_FIVE_LOW && order < IMMEDIATE_FIVE_HIGH) return finish(-level * LOSS_STEP);
+            offered[offeredCount++] = {order, code};
         }
-        if (order >= IMMEDIATE_FIVE_LOW && order < IMMEDIATE_FIVE_HIGH) return finish(-level * LOSS_STEP);
-        candidates.Insert(order, code, count);
     }
+    candidates.FillBest(offered, offeredCount, count);
 
     // 8. Search the filled slots in list order.
     const int32_t childCount = ReplyCount(count);

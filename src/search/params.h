@@ -49,11 +49,33 @@ struct CandidateList {
     }
     // Inserts into a list of length `length` (at most CANDIDATE_CAPACITY).
     void Insert(int32_t score, int32_t code, int32_t length) {
+        // The slots are in descending order: below the last one, below them all.
+        if (length <= 0 || slots[length - 1].score > score) return;
         int32_t j = 0;
         while (j < length && slots[j].score > score) ++j;
         if (j >= length) return;
         for (int32_t k = length - 1; k > j; --k) slots[k] = slots[k - 1];
         slots[j] = {score, code};
+    }
+
+    // The list that Insert makes of offered[0 .. offeredCount) inserted in that order,
+    // for candidates offered in increasing code order with scores of EMPTY_SLOT or
+    // more, on a freshly reset list: the
+    // first `length` by score, the higher code first among equal scores. It takes them
+    // from the last: each one then ranks below every equal one already kept, so a
+    // candidate that ties the last kept slot is dropped without shifting the list.
+    void FillBest(const Slot* offered, int32_t offeredCount, int32_t length) {
+        int32_t filled = 0;
+        for (int32_t i = offeredCount - 1; i >= 0; --i) {
+            const int32_t score = offered[i].score;
+            if (filled == length && (length <= 0 || slots[length - 1].score >= score)) continue;
+            int32_t j = filled;
+            while (j > 0 && slots[j - 1].score < score) --j;
+            const int32_t last = filled < length ? filled : length - 1;
+            for (int32_t k = last; k > j; --k) slots[k] = slots[k - 1];
+            slots[j] = offered[i];
+            if (filled < length) ++filled;
+        }
     }
 };
 

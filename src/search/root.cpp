@@ -59,7 +59,9 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
 
     // 5. The opponent, who moved last, has a forced win by fours: only moves that stop
     //    it stay candidates.
-    const bool restrictToDefences = threat::FindVcfFor(board, -side, 7) < n * n;
+    threat::DirectionBoard dir;
+    threat::BuildDirectionBoard(dir, board);
+    const bool restrictToDefences = threat::FindVcfForOn(board, dir, -side, 7) < n * n;
 
     // 6-7. Iterative deepening.
     int32_t evaluation = START_BEST;
@@ -73,17 +75,18 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
         candidates.Reset();
         int32_t bestScore = START_BEST;
         board::UpdateCandidateTable(board);
+        const threat::ScoredChildren scored = threat::ScoredChildrenOfPath();  // of the empty path
         for (int32_t code = 0; code < n * n; ++code) {
             const int32_t x = code % n;
             const int32_t y = code / n;
             if (board.cells[x][y] != 0) continue;
-            if (restrictToDefences && OpponentStillWins(board, x, y, side)) continue;
+            if (restrictToDefences && OpponentStillWins(board, dir, x, y, side)) continue;
             const int32_t s = board::CandidateScore(side, x, y);
             int32_t order = s;
             if (iteration > 0) {
-                const auto stored = threat::LookUpScore(threat::ChildPathKey(threat::MakeKeyUnit(code, n)));
-                const int32_t v = stored ? *stored : EMPTY_SLOT;
-                order = (stored && IsUsableTableScore(v)) ? v : v + s;
+                const int32_t* stored = threat::FindChildScore(scored, threat::MakeKeyUnit(code, n));
+                const int32_t v = stored != nullptr ? *stored : EMPTY_SLOT;
+                order = (stored != nullptr && IsUsableTableScore(v)) ? v : v + s;
             }
             candidates.Insert(order, code, rootCandidates);
         }

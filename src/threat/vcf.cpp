@@ -21,12 +21,12 @@ int32_t AttackerOf(const board::SearchBoard& board, int32_t side) {
 // A stone on the direction board is counted on the search board, whose cells the
 // threat search never writes.
 void Place(board::SearchBoard& board, DirectionBoard& dir, int32_t code, int32_t value, int32_t n) {
-    SetDirectionCell(dir, code % n, code / n, value, n);
+    PlaceDirectionStone(dir, code % n, code / n, value);
     ++board.stoneCount;
 }
 
-void TakeBack(board::SearchBoard& board, DirectionBoard& dir, int32_t code, int32_t n) {
-    SetDirectionCell(dir, code % n, code / n, 0, n);
+void TakeBack(board::SearchBoard& board, DirectionBoard& dir, int32_t code, int32_t value, int32_t n) {
+    RemoveDirectionStone(dir, code % n, code / n, value);
     --board.stoneCount;
 }
 
@@ -52,8 +52,9 @@ int32_t Descend(board::SearchBoard& board, DirectionBoard& dir, int32_t side, in
     threatSequence.push_back(MakeKeyUnit(move, n));
     threatSequence.push_back(MakeKeyUnit(reply, n));
     const int32_t g = Node(board, dir, side, depth - 1);
-    threatSequence.resize(threatSequence.size() - 2);
-    TakeBack(board, dir, reply, n);
+    threatSequence.pop_back();
+    threatSequence.pop_back();
+    TakeBack(board, dir, reply, -attacker, n);
     return g;
 }
 
@@ -77,46 +78,43 @@ int32_t NodeBody(board::SearchBoard& board, DirectionBoard& dir, int32_t side, i
     if (defence >= WIN_FLAG) return NoWin(depth, n);  // one block cannot stop them all
 
     if (defence != 0) {
-        // 4. Forced block: the only move that does not lose at once.
+        // 4. Forced block: the only move that does not lose at once. The detectors see
+        //    the block as if it stood on the board; it is placed only to descend.
         const int32_t block = defence & 0xffff;
         const int32_t bx = block % n;
         const int32_t by = block / n;
+        if (OpenFourIfPlaced(dir, bx, by, attacker)) return Store(depth, block);
+        const int32_t four = FourMadeIfPlaced(dir, bx, by, attacker);
+        if (four == 0) return NoWin(depth, n);
         Place(board, dir, block, attacker, n);
-        if (OpenFourAt(dir, bx, by)) {
-            TakeBack(board, dir, block, n);
-            return Store(depth, block);
-        }
-        const int32_t four = FourMadeAt(dir, bx, by);
-        if (four == 0) {
-            TakeBack(board, dir, block, n);
-            return NoWin(depth, n);
-        }
         const int32_t g = Descend(board, dir, side, attacker, block, four & 0xffff, depth, n);
-        TakeBack(board, dir, block, n);
+        TakeBack(board, dir, block, attacker, n);
         if (g < settled) return Store(depth, block);
         return NoWin(depth, n);
     }
 
     // 5. Free attack, in scan order x outer, y inner: open fours first, then fours.
-    for (int32_t x = 0; x < n; ++x) {
-        for (int32_t y = 0; y < n; ++y) {
-            if (dir.rows[x][y] != 0) continue;
-            const int32_t move = x + n * y;
-            Place(board, dir, move, attacker, n);
-            const int32_t open = OpenFourAt(dir, x, y);
-            TakeBack(board, dir, move, n);
-            if (open) return Store(depth, move);
+    //    Only cells where the attacker can make a four at all are visited; every other
+    //    empty cell makes neither and would be passed over.
+    CellColumns cells;
+    FourMakingCells(dir, attacker, cells);
+    for (uint32_t xs = cells.used; xs != 0; xs &= xs - 1) {
+        const int32_t x = __builtin_ctz(xs);
+        for (uint32_t ys = cells.columns[x]; ys != 0; ys &= ys - 1) {
+            const int32_t y = __builtin_ctz(ys);
+            if (OpenFourIfPlaced(dir, x, y, attacker)) return Store(depth, x + n * y);
         }
     }
-    for (int32_t x = 0; x < n; ++x) {
-        for (int32_t y = 0; y < n; ++y) {
-            if (dir.rows[x][y] != 0) continue;
+    for (uint32_t xs = cells.used; xs != 0; xs &= xs - 1) {
+        const int32_t x = __builtin_ctz(xs);
+        for (uint32_t ys = cells.columns[x]; ys != 0; ys &= ys - 1) {
+            const int32_t y = __builtin_ctz(ys);
+            const int32_t four = FourMadeIfPlaced(dir, x, y, attacker);
+            if (four == 0) continue;
             const int32_t move = x + n * y;
             Place(board, dir, move, attacker, n);
-            const int32_t four = FourMadeAt(dir, x, y);
-            int32_t g = NoWinUnsettled(n);
-            if (four != 0) g = Descend(board, dir, side, attacker, move, four & 0xffff, depth, n);
-            TakeBack(board, dir, move, n);
+            const int32_t g = Descend(board, dir, side, attacker, move, four & 0xffff, depth, n);
+            TakeBack(board, dir, move, attacker, n);
             if (g < settled) return Store(depth, move);
         }
     }
@@ -136,9 +134,17 @@ int32_t Node(board::SearchBoard& board, DirectionBoard& dir, int32_t side, int32
     return NodeBody(board, dir, side, AttackerOf(board, side), depth);
 }
 
+// The working board of one call: every iteration starts from the same search board and
+// takes back every stone it places, so one direction board serves them all. It is the
+// caller's when the caller keeps one, else built when the first iteration runs.
+struct CallBoard {
+    DirectionBoard* dir;    // nullptr until there is one
+    DirectionBoard* spare;  // where to build it
+};
+
 // Iterative deepening by recursion: each level empties the cache, runs the shallower
 // iterations, and runs its own only when they found neither a win nor a settled no-win.
-int32_t Deepen(board::SearchBoard& board, int32_t side, int32_t request) {
+int32_t Deepen(board::SearchBoard& board, int32_t side, int32_t request, CallBoard& call) {
     const int32_t n = board::boardRules.windowSize;
     if (search::DeadlinePassed()) return NoWinUnsettled(n);
 
@@ -151,7 +157,7 @@ int32_t Deepen(board::SearchBoard& board, int32_t side, int32_t request) {
 
     // 2. and 3. The shallower iterations first, on an empty cache.
     ClearThreatCache();
-    const int32_t shallower = Deepen(board, side, iteration - 1);
+    const int32_t shallower = Deepen(board, side, iteration - 1, call);
     if (shallower < NoWinSettled(n)) return shallower;
     if (vcfExhaustive) return NoWinSettled(n);
 
@@ -159,17 +165,35 @@ int32_t Deepen(board::SearchBoard& board, int32_t side, int32_t request) {
     vcfExhaustive = true;
     threatSequence.clear();
     const int32_t attacker = AttackerOf(board, side);
-    DirectionBoard dir;
-    BuildDirectionBoard(dir, board);
-    return NodeBody(board, dir, side, attacker, iteration);
+    if (call.dir == nullptr) {
+        BuildDirectionBoard(*call.spare, board);
+        call.dir = call.spare;
+    }
+    return NodeBody(board, *call.dir, side, attacker, iteration);
+}
+
+int32_t FindFor(board::SearchBoard& board, int32_t side, int32_t request, DirectionBoard* kept) {
+    DirectionBoard spare;
+    CallBoard call{kept, &spare};
+    return Deepen(board, side, request, call);
 }
 
 }  // namespace
 
-int32_t FindVcf(board::SearchBoard& board, int32_t depth) { return Deepen(board, SIDE_TO_MOVE, depth); }
+int32_t FindVcf(board::SearchBoard& board, int32_t depth) {
+    return FindFor(board, SIDE_TO_MOVE, depth, nullptr);
+}
 
 int32_t FindVcfFor(board::SearchBoard& board, int32_t side, int32_t depth) {
-    return Deepen(board, side, depth);
+    return FindFor(board, side, depth, nullptr);
+}
+
+int32_t FindVcfOn(board::SearchBoard& board, DirectionBoard& dir, int32_t depth) {
+    return FindFor(board, SIDE_TO_MOVE, depth, &dir);
+}
+
+int32_t FindVcfForOn(board::SearchBoard& board, DirectionBoard& dir, int32_t side, int32_t depth) {
+    return FindFor(board, side, depth, &dir);
 }
 
 int32_t VcfNode(board::SearchBoard& board, DirectionBoard& dir, int32_t depth) {

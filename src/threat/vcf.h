@@ -20,6 +20,12 @@ extern bool vcfExhaustive;
 int32_t FindVcf(board::SearchBoard& board, int32_t depth);
 int32_t FindVcfFor(board::SearchBoard& board, int32_t side, int32_t depth);
 
+// The same searches for a caller that keeps a direction board of the board (built by
+// BuildDirectionBoard and changed with the board since): it serves as the working board
+// of every iteration, and is as it was on return.
+int32_t FindVcfOn(board::SearchBoard& board, DirectionBoard& dir, int32_t depth);
+int32_t FindVcfForOn(board::SearchBoard& board, DirectionBoard& dir, int32_t side, int32_t depth);
+
 // One node below an iteration's root, with remaining depth.
 int32_t VcfNode(board::SearchBoard& board, DirectionBoard& dir, int32_t depth);
 int32_t VcfNodeFor(board::SearchBoard& board, DirectionBoard& dir, int32_t side, int32_t depth);

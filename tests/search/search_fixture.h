@@ -33,6 +33,15 @@ inline board::SearchBoard DrawBoard(std::initializer_list<const char*> rows, boo
     return b;
 }
 
+// The oracle comparisons run their full counts in optimised builds and a quarter of
+// them in the Debug and sanitizer builds, where the first-written code is many times
+// slower.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr int32_t ORACLE_QUARTERS = 4;
+#else
+constexpr int32_t ORACLE_QUARTERS = 1;
+#endif
+
 // A deadline that does not pass during a test.
 inline void StartClock() {
     const uint32_t now = platform::GetTickCount();

@@ -194,38 +194,70 @@ protected:
     }
 };
 
-TEST_F(DetectorTest, BuildDirectionBoardHoldsEveryCellFourTimes) {
+// Bit p of a line's mask for side index s, read from the board as the line table says.
+TEST_F(DetectorTest, BuildDirectionBoardHoldsEveryCellOnItsFourLines) {
     std::mt19937 random(7);
     for (const int32_t n : {1, 2, 5, 9, 15, 20}) {
         SetRules(n, false);
         board::SearchBoard b{};
         for (int32_t x = 0; x < n; ++x)
             for (int32_t y = 0; y < n; ++y) b.cells[x][y] = static_cast<int32_t>(random() % 3) - 1;
-        const threat::DirectionBoard dir = Directions(b);
-        for (int32_t x = 0; x < n; ++x) {
-            for (int32_t y = 0; y < n; ++y) {
-                EXPECT_EQ(dir.rows[x][y], b.cells[x][y]);
-                EXPECT_EQ(dir.cols[y][x], b.cells[x][y]);
-                EXPECT_EQ(dir.diagSum[x + y][y], b.cells[x][y]);
-                EXPECT_EQ(dir.diagDiff[x - y + n - 1][n - 1 - y], b.cells[x][y]);
+        threat::DirectionBoard dir = Directions(b);
+        // Every line position maps to one window cell, or lies off the window.
+        const auto cellOf = [n](int32_t line, int32_t m, int32_t& x, int32_t& y) {
+            if (line < threat::COL_LINES) {
+                x = line, y = m;
+            } else if (line < threat::SUM_LINES) {
+                x = m, y = line - threat::COL_LINES;
+            } else if (line < threat::DIFF_LINES) {
+                x = line - threat::SUM_LINES - m, y = m;
+            } else {
+                x = line - threat::DIFF_LINES - m, y = n - 1 - m;
             }
-        }
-        for (int32_t k = 0; k <= 2 * n - 2; ++k) {
-            for (int32_t m = 0; m < n; ++m) {
-                const bool inside = k - m >= 0 && k - m < n;
-                if (!inside) {
-                    EXPECT_EQ(dir.diagSum[k][m], board::BORDER) << n << " " << k << " " << m;
-                    EXPECT_EQ(dir.diagDiff[k][m], board::BORDER) << n << " " << k << " " << m;
+            return x >= 0 && x < n && y >= 0 && y < n;
+        };
+        const auto lineUsed = [n](int32_t line) {
+            if (line < threat::SUM_LINES) return line % board::MAX_WINDOW < n;
+            const int32_t k = line < threat::DIFF_LINES ? line - threat::SUM_LINES : line - threat::DIFF_LINES;
+            return k <= 2 * n - 2;
+        };
+        const auto check = [&]() {
+            for (int32_t line = 0; line < threat::LINE_COUNT; ++line) {
+                int32_t counts[2] = {0, 0};
+                for (int32_t m = 0; m < 32; ++m) {
+                    int32_t x = 0, y = 0;
+                    const bool inside = m < n && lineUsed(line) && cellOf(line, m, x, y);
+                    SCOPED_TRACE(testing::Message() << "n " << n << " line " << line << " position " << m);
+                    ASSERT_EQ((dir.inside[line] >> m) & 1u, inside ? 1u : 0u);
+                    const int32_t v = inside ? b.cells[x][y] : 0;
+                    ASSERT_EQ((dir.stones[0][line] >> m) & 1u, v == 1 ? 1u : 0u);
+                    ASSERT_EQ((dir.stones[1][line] >> m) & 1u, v == -1 ? 1u : 0u);
+                    if (v != 0) ++counts[threat::LineSide(v)];
+                }
+                for (int32_t s = 0; s < 2; ++s) {
+                    ASSERT_EQ(dir.counts[s][line], counts[s]) << "line " << line;
+                    const bool three = (dir.threeOrMore[s].words[line / 64] >> (line % 64)) & 1u;
+                    const bool four = (dir.fourOrMore[s].words[line / 64] >> (line % 64)) & 1u;
+                    ASSERT_EQ(three, counts[s] >= 3) << "line " << line;
+                    ASSERT_EQ(four, counts[s] >= 4) << "line " << line;
                 }
             }
+            for (int32_t x = 0; x < n; ++x)
+                for (int32_t y = 0; y < n; ++y) ASSERT_EQ(threat::DirectionCell(dir, x, y), b.cells[x][y]);
+        };
+        check();
+        // Placing and taking back stones keeps every line, count and set in step.
+        for (int32_t step = 0; step < 3 * n * n; ++step) {
+            const int32_t x = static_cast<int32_t>(random() % n), y = static_cast<int32_t>(random() % n);
+            if (b.cells[x][y] == 0) {
+                b.cells[x][y] = random() % 2 == 0 ? 1 : -1;
+                threat::PlaceDirectionStone(dir, x, y, b.cells[x][y]);
+            } else {
+                threat::RemoveDirectionStone(dir, x, y, b.cells[x][y]);
+                b.cells[x][y] = 0;
+            }
         }
-        // Placing and taking back through SetDirectionCell keeps the four copies equal.
-        threat::DirectionBoard copy = dir;
-        threat::SetDirectionCell(copy, n - 1, 0, 5, n);
-        EXPECT_EQ(copy.rows[n - 1][0], 5);
-        EXPECT_EQ(copy.cols[0][n - 1], 5);
-        EXPECT_EQ(copy.diagSum[n - 1][0], 5);
-        EXPECT_EQ(copy.diagDiff[2 * n - 2][n - 1], 5);
+        check();
     }
 }
 

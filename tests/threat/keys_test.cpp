@@ -12,7 +12,7 @@ TEST(SequenceHash, MultiplyAddThenLength) {
         uint32_t want;
     };
     const Case cases[] = {
-        {u"", 0u},
+        {SequenceKey{}, 0u},
         {{25, 46}, 342u},
         {{1, 2}, 14u},
         {{2, 1}, 22u},
@@ -31,7 +31,7 @@ TEST(CanonicalThreatKey, SortsEachParityClassApart) {
         SequenceKey want;
     };
     const Case cases[] = {
-        {u"", u""},
+        {SequenceKey{}, SequenceKey{}},
         {{30}, {30}},
         {{41, 25}, {41, 25}},  // one attacker move, one reply: nothing to sort
         {{30, 41, 25, 52}, {25, 41, 30, 52}},
@@ -95,7 +95,7 @@ TEST(ThreatCache, SlotCreatesZeroAndOverwrites) {
 
 TEST(ScoreTable, PathKeysSlotsAndReplacement) {
     threat::scoreTable.reset();
-    EXPECT_FALSE(threat::LookUpScore(u"").has_value());  // no table before the first selection
+    EXPECT_FALSE(threat::LookUpScore(SequenceKey{}).has_value());  // no table before the first selection
 
     threat::ReplaceScoreTable();
     threat::searchPath = {20, 35};
@@ -119,7 +119,7 @@ TEST(ScoreTable, PathKeysSlotsAndReplacement) {
     EXPECT_TRUE(threat::scoreTable->empty());
     EXPECT_FALSE(threat::LookUpScore({20, 35}).has_value());
     threat::ScoreSlot() = 5;  // the root's own entry: the empty path
-    EXPECT_EQ(threat::LookUpScore(u""), 5);
+    EXPECT_EQ(threat::LookUpScore(SequenceKey{}), 5);
     threat::scoreTable.reset();
 }
 

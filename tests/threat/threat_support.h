@@ -59,4 +59,13 @@ BruteForce Judge();
 // Iteration depth of a request code.
 int32_t IterationsOf(int32_t request);
 
+// The oracle comparisons run their full counts in optimised builds and a quarter of
+// them in the Debug and sanitizer builds, where the first-written code is many times
+// slower.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr int32_t ORACLE_QUARTERS = 4;
+#else
+constexpr int32_t ORACLE_QUARTERS = 1;
+#endif
+
 }  // namespace threat_test
