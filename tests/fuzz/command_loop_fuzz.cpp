@@ -1,0 +1,142 @@
+// libFuzzer target of the command loop: the input bytes are the manager's lines.
+//
+// Every input is one whole engine session, as if a fresh process had been started: all
+// process-wide state is put back to its start-up value first, the loop reads the bytes
+// as protocol lines from memory and writes into a sink that drops everything, and it
+// returns on END or at the end of the bytes. The sink reads each line before dropping
+// it: a line that is no protocol reply, or a move off the board or on a stone, aborts
+// like a crash. Two things are made deterministic and fast:
+//   - time: the tick counter advances one millisecond per reading, and no deadline is
+//     ever more than MAX_POLLS_AHEAD readings away, whatever budgets the INFO lines set,
+//     so every move request ends after a few hundred search nodes at most;
+//   - chance: the random generator is reseeded per input and the seconds clock is a
+//     constant, so the opening chooser repeats its choices from run to run.
+// A finding therefore replays exactly from its input file.
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "board/candidate_table.h"
+#include "board/evaluation.h"
+#include "board/rules.h"
+#include "platform/console.h"
+#include "platform/random.h"
+#include "platform/tick.h"
+#include "protocol/command_loop.h"
+#include "protocol/session.h"
+#include "search/clock.h"
+#include "search/params.h"
+#include "search/root.h"
+#include "threat/keys.h"
+#include "threat/vcf.h"
+
+namespace {
+
+// Readings of the tick counter a move request may make before its deadline passes.
+constexpr int32_t MAX_POLLS_AHEAD = 500;
+
+uint32_t fakeTick = 0;
+
+// One millisecond per reading, and a deadline further ahead than MAX_POLLS_AHEAD is
+// pulled in by moving the counter forward. The counter only ever grows, and a deadline
+// already behind it (a budget of zero or less) stays behind it.
+uint32_t FuzzTick() {
+    ++fakeTick;
+    const uint32_t deadline = search::searchClock.deadlineTick;
+    if (static_cast<int32_t>(deadline - fakeTick) > MAX_POLLS_AHEAD) fakeTick = deadline - MAX_POLLS_AHEAD;
+    return fakeTick;
+}
+
+int64_t FixedSeconds() { return 1234567; }
+
+// Reads a move line "x,y" (two decimals, a sign allowed); false for anything else.
+bool ReadMoveLine(std::string_view line, int32_t& x, int32_t& y) {
+    const char* end = line.data() + line.size();
+    const auto [afterX, errorX] = std::from_chars(line.data(), end, x);
+    if (errorX != std::errc() || afterX == end || *afterX != ',') return false;
+    const auto [afterY, errorY] = std::from_chars(afterX + 1, end, y);
+    return errorY == std::errc() && afterY == end;
+}
+
+[[noreturn]] void Fail(const char* what, std::string_view line) {
+    std::fprintf(stderr, "command_loop_fuzz: the engine printed '%.*s': %s\n", int(line.size()), line.data(),
+                 what);
+    std::abort();
+}
+
+// Every line the engine prints is a message, OK, an error, the about line or a move.
+// A move is printed right after it was appended to the record: it must be the record's
+// last entry, on the board (once a size is set) and on no earlier entry.
+void CheckLine(std::string_view line) {
+    if (line.starts_with("MESSAGE ") || line == "OK" || line == "ERROR" || line.starts_with("ERROR ") ||
+        line == protocol::ABOUT_LINE)
+        return;
+    int32_t x = 0, y = 0;
+    if (!ReadMoveLine(line, x, y)) Fail("not a protocol line", line);
+    const protocol::GameRecord& record = protocol::gameRecord;
+    if (record.count < 1 || record.moves[record.count - 1] != protocol::MoveCode(x, y))
+        Fail("not the move just recorded", line);
+    const int32_t size = protocol::sessionSettings.boardSize;
+    if (x < 0 || y < 0 || (size > 0 && (x >= size || y >= size))) Fail("a move off the board", line);
+    for (int32_t i = 0; i + 1 < record.count; ++i)
+        if (record.moves[i] == record.moves[record.count - 1]) Fail("a move on a stone", line);
+}
+
+// Forgets every byte once the line it ends has been checked.
+struct CheckingSink : std::streambuf {
+    std::string line;
+    int overflow(int c) override {
+        if (c == '\n') {
+            CheckLine(line);
+            line.clear();
+        } else if (c != traits_type::eof()) {
+            line.push_back(static_cast<char>(c));
+        }
+        return traits_type::not_eof(c);
+    }
+};
+
+// Everything that lives for the process, back to how a new process finds it.
+void ResetProcessState() {
+    protocol::ResetSession();
+    search::searchClock = {};
+    search::searchParams = {};
+    search::rootReport = {};
+    board::boardRules = {};
+    board::candidateTable = {};
+    board::patternCache = {};
+    threat::searchPath.clear();
+    threat::threatSequence.clear();
+    threat::scoreTable.reset();
+    threat::ClearThreatCache();
+    threat::vcfExhaustive = false;
+    platform::Srand(1);
+    fakeTick = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::SetTickSource(FuzzTick);
+    platform::SetSecondsSource(FixedSeconds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ResetProcessState();
+    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    CheckingSink sink;
+    std::ostream output(&sink);
+    platform::console = {&input, &output};
+    protocol::RunCommandLoop();
+    platform::console = {nullptr, nullptr};
+    return 0;
+}
