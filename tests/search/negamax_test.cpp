@@ -4,6 +4,7 @@
 
 #include "search/negamax.h"
 #include "search/params.h"
+#include "common/random_position.h"
 #include "search_fixture.h"
 
 namespace {
@@ -87,17 +88,10 @@ TEST(NegamaxNode, BoardAndPathRestoredOnRandomPositions) {
     std::mt19937 rng(12345);
     for (int trial = 0; trial < 60; ++trial) {
         const int32_t n = 7 + static_cast<int32_t>(rng() % 6);
-        board::SearchBoard b{};
         board::boardRules = {n, static_cast<int32_t>(rng() % 2)};
         board::ClearPatternCache();
         board::ClearCandidateTable();
-        const int32_t stones = 2 + static_cast<int32_t>(rng() % 12);
-        for (int32_t i = 0; i < stones; ++i) {
-            const int32_t x = rng() % n, y = rng() % n;
-            if (b.cells[x][y] != 0) continue;
-            b.cells[x][y] = (b.stoneCount % 2 == 0) ? 1 : -1;
-            ++b.stoneCount;
-        }
+        board::SearchBoard b = test_support::RandomStonesInSquare(rng, n, {n, 1, 2, 12, 1});
         int32_t move = -1;
         for (int32_t c = 0; c < n * n && move < 0; ++c)
             if (b.cells[c % n][c / n] == 0) move = c;

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "search/params.h"
 #include "search/root.h"
+#include "common/random_position.h"
 #include "search_fixture.h"
 
 namespace {
@@ -116,17 +117,10 @@ TEST(SelectRootMove, BoardAndPathUnchangedOnRandomPositions) {
     std::mt19937 rng(777);
     for (int trial = 0; trial < 30; ++trial) {
         const int32_t n = 7 + static_cast<int32_t>(rng() % 7);
-        board::SearchBoard b{};
         board::boardRules = {n, static_cast<int32_t>(rng() % 2)};
         board::ClearPatternCache();
         board::ClearCandidateTable();
-        const int32_t stones = 2 + static_cast<int32_t>(rng() % 14);
-        for (int32_t i = 0; i < stones; ++i) {
-            const int32_t x = rng() % n, y = rng() % n;
-            if (b.cells[x][y] != 0) continue;
-            b.cells[x][y] = (b.stoneCount % 2 == 0) ? 1 : -1;
-            ++b.stoneCount;
-        }
+        board::SearchBoard b = test_support::RandomStonesInSquare(rng, n, {n, 1, 2, 14, 1});
         const board::SearchBoard before = b;
         StartClock();
         const RootRun run = Select(b, 2);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/random_position.h"
 #include "platform/console.h"
 #include "platform/random.h"
 #include "platform/tick.h"
@@ -94,20 +95,7 @@ SelectionRun Reference(board::SearchBoard& b, uint32_t deadline, int32_t maxDept
 
 // Stones in a square of the window, the side to move given by the count's parity.
 board::SearchBoard RandomPosition(std::mt19937& random, int32_t n) {
-    board::SearchBoard b{};
-    const int32_t span = std::min(n, 5 + static_cast<int32_t>(random() % 5));
-    const int32_t ox = static_cast<int32_t>(random() % (n - span + 1));
-    const int32_t oy = static_cast<int32_t>(random() % (n - span + 1));
-    const int32_t stones = std::min(span * span - 3, 2 + static_cast<int32_t>(random() % 16));
-    for (int32_t placed = 0; placed < stones;) {
-        const int32_t x = ox + static_cast<int32_t>(random() % span);
-        const int32_t y = oy + static_cast<int32_t>(random() % span);
-        if (b.cells[x][y] != 0) continue;
-        b.cells[x][y] = placed % 2 == 0 ? 1 : -1;
-        ++placed;
-    }
-    b.stoneCount = stones;
-    return b;
+    return test_support::RandomStonesInSquare(random, n, {5, 5, 2, 16, 3});
 }
 
 class SearchOracle : public ::testing::Test {

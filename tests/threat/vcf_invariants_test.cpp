@@ -10,6 +10,7 @@
 
 #include "threat/keys.h"
 #include "threat/vcf.h"
+#include "common/random_position.h"
 #include "threat_support.h"
 
 namespace {
@@ -64,19 +65,7 @@ std::map<threat::SequenceKey, threat::ThreatCacheEntry> CacheContents() {
 board::SearchBoard RandomPosition(std::mt19937& random, int32_t n) {
     const threat_test::BruteForce judge = threat_test::Judge();
     for (;;) {
-        board::SearchBoard b{};
-        const int32_t span = std::min(n, 6 + static_cast<int32_t>(random() % 4));
-        const int32_t ox = static_cast<int32_t>(random() % (n - span + 1));
-        const int32_t oy = static_cast<int32_t>(random() % (n - span + 1));
-        const int32_t stones = std::min(span * span - 2, 6 + static_cast<int32_t>(random() % 28));
-        for (int32_t placed = 0; placed < stones;) {
-            const int32_t x = ox + static_cast<int32_t>(random() % span);
-            const int32_t y = oy + static_cast<int32_t>(random() % span);
-            if (b.cells[x][y] != 0) continue;
-            b.cells[x][y] = placed % 2 == 0 ? 1 : -1;
-            ++placed;
-        }
-        b.stoneCount = stones;
+        board::SearchBoard b = test_support::RandomStonesInSquare(random, n, {6, 4, 6, 28, 2});
         if (judge.HasFive(b)) continue;
         if (random() % 8 != 0 && judge.ForcedWin(b, board::SideToMove(b), 0)) continue;
         return b;

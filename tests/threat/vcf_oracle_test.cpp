@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "common/random_position.h"
 #include "platform/tick.h"
 #include "search/clock.h"
 #include "threat/keys.h"
@@ -36,20 +37,7 @@ CacheMap ReferenceCache() {
 // Stones in a square of the window, about as many of each side; a side often has a
 // line of three or four, so that wins, blocks and counter-fours are common.
 board::SearchBoard RandomPosition(std::mt19937& random, int32_t n) {
-    board::SearchBoard b{};
-    const int32_t span = std::min(n, 5 + static_cast<int32_t>(random() % 6));
-    const int32_t ox = static_cast<int32_t>(random() % (n - span + 1));
-    const int32_t oy = static_cast<int32_t>(random() % (n - span + 1));
-    const int32_t stones = std::min(span * span - 2, 4 + static_cast<int32_t>(random() % 30));
-    for (int32_t placed = 0; placed < stones;) {
-        const int32_t x = ox + static_cast<int32_t>(random() % span);
-        const int32_t y = oy + static_cast<int32_t>(random() % span);
-        if (b.cells[x][y] != 0) continue;
-        b.cells[x][y] = placed % 2 == 0 ? 1 : -1;
-        ++placed;
-    }
-    b.stoneCount = stones;
-    return b;
+    return test_support::RandomStonesInSquare(random, n, {5, 6, 4, 30, 2});
 }
 
 struct Outcome {
