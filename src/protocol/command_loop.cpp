@@ -22,24 +22,27 @@ bool OnBoard(int32_t x, int32_t y) {
 
 bool AcceptedSize(int32_t size) { return size >= MIN_BOARD_SIZE && size <= MAX_BOARD_SIZE; }
 
+}  // namespace
+
 // Asks for the engine's move on the current record, records it and prints it, or
 // says why there is no move to play.
-void AnswerMove() {
+void CommandLoop::AnswerMove() {
     if (gameRecord.count > 0) {
         if (sessionSettings.boardSize == 0) return Reply("ERROR board size is not set");
         if (!BoardHasEmptyCell(gameRecord, sessionSettings.boardSize)) return Reply("ERROR board is full");
         if (gameRecord.count >= MAX_MOVES) return Reply("ERROR game record is full");
     }
-    const int32_t move = RequestMove();
+    const int32_t move = brain_.ChooseMove(gameRecord, sessionSettings, options_);
     gameRecord.moves[gameRecord.count++] = move;
     Reply(CellText(CodeX(move), CodeY(move)));
 }
 
-void HandleStart(std::string_view line) {
+void CommandLoop::HandleStart(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %d");
     gameRecord.count = 0;
     sessionSettings.exactFive = 0;
     if (fields.Complete() && AcceptedSize(fields.numbers[0])) {
+        if (sessionSettings.boardSize != fields.numbers[0]) brain_.BoardSizeChanged(fields.numbers[0]);
         sessionSettings.boardSize = fields.numbers[0];
         Reply("OK");
     } else {
@@ -47,17 +50,18 @@ void HandleStart(std::string_view line) {
     }
 }
 
-void HandleRectStart(std::string_view line) {
+void CommandLoop::HandleRectStart(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %d,%d");
     const int32_t width = fields.numbers[0], height = fields.numbers[1];
     if (!fields.Complete() || width != height || !AcceptedSize(width)) return Reply("ERROR message");
+    if (sessionSettings.boardSize != width) brain_.BoardSizeChanged(width);
     sessionSettings.boardSize = width;
     gameRecord.count = 0;
     sessionSettings.exactFive = 0;
     Reply("OK");
 }
 
-void HandleTurn(std::string_view line) {
+void CommandLoop::HandleTurn(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %d,%d");
     if (!fields.Complete()) return Reply("ERROR unreadable move");
     const int32_t x = fields.numbers[0], y = fields.numbers[1];
@@ -71,11 +75,11 @@ void HandleTurn(std::string_view line) {
 
 // The whole list is read before anything is answered, so that no stone line is
 // taken for a command. A refused list leaves the record as it was.
-LoopStep HandleBoard() {
+LoopStep CommandLoop::HandleBoard() {
     BoardList list{};
     std::string line;
     for (;;) {
-        if (!platform::ReadLine(line)) return LoopStep::QUIT;
+        if (!input_.ReadLine(line)) return LoopStep::QUIT;
         if (IsBoardListEnd(line)) break;
         AddStoneLine(list, line, sessionSettings.boardSize);
     }
@@ -89,16 +93,37 @@ LoopStep HandleBoard() {
 }
 
 // Values that do not parse change nothing; no key is answered.
-void HandleInfo(std::string_view line) {
+void CommandLoop::HandleInfo(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %s %d");
     if (!fields.Complete()) return;
     const std::string_view key = fields.words[1];
     const int32_t value = fields.numbers[0];
-    if (key == "timeout_turn") sessionSettings.turnBudgetMs = value == 0 ? 200 : value;
-    else if (key == "timeout_match") sessionSettings.matchBudgetMs = value == 0 ? 99999999 : value;
-    else if (key == "time_left") sessionSettings.matchBudgetMs = value;
-    else if (key == "rule") sessionSettings.exactFive = value % 2 != 0 ? 1 : 0;
+    if (key == "timeout_turn") {
+        sessionSettings.turnBudgetMs = value == 0 ? 200 : value;
+    } else if (key == "timeout_match") {
+        sessionSettings.matchBudgetMs = value == 0 ? 99999999 : value;
+        options_.timeoutMatchMs = value;
+    } else if (key == "time_left") {
+        sessionSettings.matchBudgetMs = value;
+        options_.timeLeftMs = value;
+        options_.timeLeftSent = true;
+    } else if (key == "rule") {
+        sessionSettings.exactFive = value % 2 != 0 ? 1 : 0;
+        options_.ruleValue = value;
+    } else if (key == "max_memory") {
+        options_.maxMemoryBytes = value;
+    } else if (key == "max_node") {
+        options_.maxNodes = value;
+    } else if (key == "max_depth") {
+        options_.maxDepth = value;
+    } else if (key == "show_detail") {
+        options_.showDetail = value;
+    } else if (key == "vct") {
+        options_.threesSearch = value != 0;
+    }
 }
+
+namespace {
 
 void HandleTakeback() {
     if (gameRecord.count == 0) return Reply("ERROR nothing to take back");
@@ -108,7 +133,7 @@ void HandleTakeback() {
 
 }  // namespace
 
-LoopStep HandleCommand(std::string_view line) {
+LoopStep CommandLoop::HandleCommand(std::string_view line) {
     switch (ReadCommandWord(line)) {
         case Command::NONE:
             break;
@@ -136,7 +161,7 @@ LoopStep HandleCommand(std::string_view line) {
             HandleInfo(line);
             break;
         case Command::ABOUT:
-            Reply(ABOUT_LINE);
+            Reply(brain_.AboutLine());
             break;
         case Command::TAKEBACK:
             HandleTakeback();
@@ -145,12 +170,18 @@ LoopStep HandleCommand(std::string_view line) {
     return LoopStep::CONTINUE;
 }
 
-int RunCommandLoop() {
-    Reply(GREETING);
+int CommandLoop::Run() {
+    Reply(brain_.Greeting());
     std::string line;
-    while (platform::ReadLine(line))
+    while (input_.ReadLine(line))
         if (HandleCommand(line) == LoopStep::QUIT) break;
     return 0;
+}
+
+int RunCommandLoop() {
+    KorvessaBrain brain;
+    ConsoleInput input;
+    return CommandLoop(brain, input).Run();
 }
 
 }  // namespace protocol

@@ -1,9 +1,12 @@
 #pragma once
 // The command loop: the whole life of the engine process. It greets the manager,
-// then reads one command line at a time through platform::ReadLine, keeps the game
+// then reads one command line at a time from its input source, keeps the game
 // record and the session settings, answers through platform::WriteLine and asks for
 // a move whenever the engine has to play.
 #include <string_view>
+
+#include "protocol/brain.h"
+#include "protocol/manager_options.h"
 
 namespace protocol {
 
@@ -14,12 +17,37 @@ constexpr std::string_view ABOUT_LINE =
 
 enum class LoopStep { CONTINUE, QUIT };
 
-// Handles one command line to its end, the search for a move included. A BOARD
-// command reads its stone lines from the console itself. QUIT after END, and when
-// the input ends inside a BOARD list.
-LoopStep HandleCommand(std::string_view line);
+// One session of the protocol for one brain: the commands' handlers over the game
+// record and the session settings, the session's manager options, and the brain that
+// answers the move requests.
+class CommandLoop {
+public:
+    CommandLoop(Brain& brain, InputSource& input) : brain_(brain), input_(input) {}
 
-// Prints the greeting and handles commands until END or the end of input; 0 either way.
+    // Handles one command line to its end, the search for a move included. A BOARD
+    // command reads its stone lines from the input itself. QUIT after END, and when
+    // the input ends inside a BOARD list.
+    LoopStep HandleCommand(std::string_view line);
+
+    // Prints the greeting and handles commands until END or the end of input; 0 either way.
+    int Run();
+
+    const ManagerOptions& Options() const { return options_; }
+
+private:
+    void AnswerMove();
+    void HandleStart(std::string_view line);
+    void HandleRectStart(std::string_view line);
+    void HandleTurn(std::string_view line);
+    LoopStep HandleBoard();
+    void HandleInfo(std::string_view line);
+
+    Brain& brain_;
+    InputSource& input_;
+    ManagerOptions options_;
+};
+
+// Korvessa on the console: what pbrain-korvessa runs.
 int RunCommandLoop();
 
 }  // namespace protocol

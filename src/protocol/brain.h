@@ -1,0 +1,54 @@
+#pragma once
+// What tells one engine from another behind the same command loop: its greeting and
+// about line, how it chooses a move, and where it reads its input. pbrain-korvessa
+// and pbrain-korvessa-plus share every command handler and differ only here.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "protocol/manager_options.h"
+#include "protocol/session.h"
+
+namespace protocol {
+
+// The manager's lines, in arrival order.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Reads the next whole line, without its newline. False at end of input.
+    virtual bool ReadLine(std::string& line) = 0;
+};
+
+// Reads the console directly: nothing is read while a move is being searched.
+class ConsoleInput final : public InputSource {
+public:
+    bool ReadLine(std::string& line) override;
+};
+
+class Brain {
+public:
+    virtual ~Brain() = default;
+    virtual std::string_view Greeting() const = 0;   // the first line the process prints
+    virtual std::string_view AboutLine() const = 0;  // the answer to ABOUT
+    // The engine's move for the record, as a global move code. Preconditions (checked
+    // by the command loop): a non-empty record lies on an accepted board that still
+    // has an empty cell.
+    virtual int32_t ChooseMove(const GameRecord& record, const SessionSettings& settings,
+                               const ManagerOptions& options) = 0;
+    // A new board size was accepted (START, RECTSTART): what the brain keeps for one
+    // board no longer applies.
+    virtual void BoardSizeChanged(int32_t /*boardSize*/) {}
+    // The manager asked to forget what the brain has learnt (yxhashclear).
+    virtual void ClearMemory() {}
+};
+
+// Korvessa: root move selection over the window of the stones (RequestMove).
+class KorvessaBrain final : public Brain {
+public:
+    std::string_view Greeting() const override;
+    std::string_view AboutLine() const override;
+    int32_t ChooseMove(const GameRecord& record, const SessionSettings& settings,
+                       const ManagerOptions& options) override;
+};
+
+}  // namespace protocol

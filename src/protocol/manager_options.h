@@ -1,0 +1,23 @@
+#pragma once
+// Settings that managers send beyond the board size, the two budgets and the rule
+// that SessionSettings keeps: memory and node limits, the separate match clock,
+// analysis output and engine switches. The command loop owns one record of them per
+// session and hands it to the brain with every move request; a brain reads the keys
+// it has a use for and ignores the rest.
+#include <cstdint>
+
+namespace protocol {
+
+struct ManagerOptions {
+    int64_t maxMemoryBytes = 0;  // INFO max_memory; 0: not sent (or no limit)
+    int64_t maxNodes = 0;        // INFO max_node; <= 0: no limit
+    int32_t maxDepth = 0;        // INFO max_depth; <= 0: no limit
+    int32_t showDetail = 0;      // info show_detail; >= 1 asks for analysis lines
+    int64_t timeoutMatchMs = 0;  // INFO timeout_match as sent; 0: not sent or no limit
+    int64_t timeLeftMs = 0;      // INFO time_left as last sent
+    bool timeLeftSent = false;   // a time_left arrived in this session
+    int32_t ruleValue = 0;       // INFO rule as last sent, all its bits
+    bool threesSearch = true;    // INFO vct 0 turns the plus brain's threes search off
+};
+
+}  // namespace protocol
