@@ -12,6 +12,9 @@ struct SearchClock {
     bool timedOut;              // the deadline was found passed during this request
     int32_t nodeCount;          // negamax nodes entered in this request
     int64_t expectedMs;         // the request's budget, min(turn, match / 20) - 100
+    int64_t pollCount;          // polls since the owner of the limit last reset it: every
+                                // node of every search polls once on entry
+    int64_t pollLimit;          // > 0: polls past this count act as a passed deadline
 };
 inline SearchClock searchClock{};  // the only instance; set by each move request
 
@@ -23,9 +26,11 @@ inline bool TickReached(uint32_t tick, uint32_t deadline) {
 }
 
 // The per-node poll, on entry to every search node: sets timedOut once the deadline
-// has passed, and stays true for the rest of the request.
+// has passed or the node limit is used up, and stays true for the rest of the request.
 inline bool DeadlinePassed() {
-    if (TickReached(platform::GetTickCount(), searchClock.deadlineTick)) {
+    ++searchClock.pollCount;
+    if (TickReached(platform::GetTickCount(), searchClock.deadlineTick) ||
+        (searchClock.pollLimit > 0 && searchClock.pollCount > searchClock.pollLimit)) {
         searchClock.timedOut = true;
         return true;
     }

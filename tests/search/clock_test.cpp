@@ -32,7 +32,7 @@ TEST(SearchClock, PollComparesAcrossTheWrap) {
     for (const auto& c : CASES) {
         SCOPED_TRACE(testing::Message() << c.tick << " vs " << c.deadline);
         fakeTick = c.tick;
-        search::searchClock = {0, c.deadline, false, 0, 0};
+        search::searchClock = {0, c.deadline, false, 0, 0, 0, 0};
         EXPECT_EQ(search::DeadlinePassed(), c.passed);
         EXPECT_EQ(search::searchClock.timedOut, c.passed);
     }
@@ -42,10 +42,24 @@ TEST(SearchClock, PollComparesAcrossTheWrap) {
 TEST(SearchClock, TimedOutStaysSetOnceFound) {
     platform::SetTickSource(FakeTick);
     fakeTick = 100;
-    search::searchClock = {0, 100, false, 0, 0};
+    search::searchClock = {0, 100, false, 0, 0, 0, 0};
     EXPECT_TRUE(search::DeadlinePassed());
     fakeTick = 50;  // even a tick back before the deadline does not clear it
     EXPECT_TRUE(search::DeadlinePassed());
+    platform::SetTickSource(nullptr);
+}
+
+// A node limit of N lets exactly N polls through, with the deadline far ahead; no limit
+// (0 or less) never stops a search.
+TEST(SearchClock, PollLimitActsAsAPassedDeadline) {
+    platform::SetTickSource(FakeTick);
+    fakeTick = 0;
+    for (const int64_t limit : {1, 3, 0, -5}) {
+        search::searchClock = {0, 1000000, false, 0, 0, 0, limit};
+        for (int64_t poll = 1; poll <= 10; ++poll)
+            EXPECT_EQ(search::DeadlinePassed(), limit > 0 && poll > limit) << limit << " " << poll;
+        EXPECT_EQ(search::searchClock.pollCount, 10);
+    }
     platform::SetTickSource(nullptr);
 }
 

@@ -111,7 +111,7 @@ TEST(NegamaxNode, PassedDeadlineReturnsZeroAndTouchesNothing) {
     const board::SearchBoard before = b;
     SetParams(1, 6);
     const uint32_t now = platform::GetTickCount();
-    search::searchClock = {now, now - 100, false, 0, 0};
+    search::searchClock = {now, now - 100, false, 0, 0, 0, 0};
     EXPECT_EQ(search::NegamaxNode(b, 40, 16, 3, search::START_BEST, search::WIN_SCORE), 0);
     EXPECT_TRUE(search::searchClock.timedOut);
     EXPECT_EQ(search::searchClock.nodeCount, 0);

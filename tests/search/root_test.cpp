@@ -82,7 +82,7 @@ TEST(SelectRootMove, PassedDeadlinePlaysTheFirstCandidateOfIterationZero) {
         if (v >= best) best = v, want = code;
     }
     const uint32_t now = platform::GetTickCount();
-    search::searchClock = {now, now - 100, false, 0, -100};
+    search::searchClock = {now, now - 100, false, 0, -100, 0, 0};
     const RootRun run = Select(b);
     EXPECT_EQ(run.move, want);
     EXPECT_EQ(search::rootReport.outcome, search::RootOutcome::SEARCH);

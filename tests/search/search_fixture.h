@@ -45,7 +45,7 @@ constexpr int32_t ORACLE_QUARTERS = 1;
 // A deadline that does not pass during a test.
 inline void StartClock() {
     const uint32_t now = platform::GetTickCount();
-    search::searchClock = {now, now + 0x7fffffffu, false, 0, 1000};
+    search::searchClock = {now, now + 0x7fffffffu, false, 0, 1000, 0, 0};
 }
 
 inline bool SameCells(const board::SearchBoard& a, const board::SearchBoard& b) {
