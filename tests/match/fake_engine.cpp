@@ -7,9 +7,17 @@
 //   crash          exits with status 3 on its first move request
 //   occupied       plays the opponent's last stone (the first empty cell on BEGIN)
 //   offboard       plays the cell just right of the board's last column
+//   twin           as first, and answers ERROR when the opponent's stone is not the
+//                  first empty cell either: two twins in one game check that every
+//                  stone reached the engine it was meant for. It names its process
+//                  id in a MESSAGE line on every move request.
+//   slow-start MS  as first, after sleeping MS milliseconds before each answer to START
+//   odd-resign     as first, except in a game whose BOARD holds an odd number of
+//                  stones with an odd x: there it plays off the board (and loses)
 // In every mode it checks what the runner sends: a TURN on an occupied cell, a BOARD
 // whose colour counts cannot come from alternate play, or a move request before START
-// is answered with an ERROR line, which the runner must count as garbage. It greets,
+// is answered with an ERROR line, which the runner must count as garbage. INFO lines
+// with keys other than the usual four are echoed as "MESSAGE info KEY VALUE". It greets,
 // and writes MESSAGE and DEBUG lines before its answers, which the runner must skip.
 #include <chrono>
 #include <cstdio>
@@ -17,6 +25,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +37,7 @@ struct FakeEngine {
     int cells[20][20] = {};  // 0 empty, 1 own, 2 opponent, first index x
     int lastX = -1;
     int lastY = -1;
+    bool resign = false;  // odd-resign: this game is to be lost
 };
 
 void Say(const FakeEngine& engine, const std::string& line) {
@@ -40,13 +50,14 @@ bool OnBoard(const FakeEngine& engine, int x, int y) {
 
 // Answers a move request according to the mode, and records its own stone.
 void Answer(FakeEngine& engine, const std::string& problem) {
+    if (engine.mode == "twin") Say(engine, "MESSAGE pid=" + std::to_string(getpid()));
     Say(engine, "MESSAGE thinking");
     Say(engine, "DEBUG nodes=0");
     if (!problem.empty()) return Say(engine, "ERROR " + problem);
     if (engine.mode == "crash") std::exit(3);
     if (engine.mode == "garbage") return Say(engine, "ERROR not a move");
     if (engine.mode == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(engine.sleepMs));
-    if (engine.mode == "offboard") return Say(engine, std::to_string(engine.size) + ",0");
+    if (engine.mode == "offboard" || engine.resign) return Say(engine, std::to_string(engine.size) + ",0");
     if (engine.mode == "occupied" && engine.lastX >= 0)
         return Say(engine, std::to_string(engine.lastX) + "," + std::to_string(engine.lastY));
     for (int y = 0; y < engine.size; ++y) {
@@ -61,9 +72,20 @@ void Answer(FakeEngine& engine, const std::string& problem) {
 }
 
 // Takes the opponent's stone of a TURN; returns what is wrong with it, if anything.
+bool FirstEmpty(const FakeEngine& engine, int& x, int& y) {
+    for (y = 0; y < engine.size; ++y)
+        for (x = 0; x < engine.size; ++x)
+            if (engine.cells[x][y] == 0) return true;
+    return false;
+}
+
 std::string TakeTurn(FakeEngine& engine, int x, int y) {
     if (!OnBoard(engine, x, y)) return "TURN off the board";
     if (engine.cells[x][y] != 0) return "TURN on an occupied cell";
+    int firstX = -1;
+    int firstY = -1;
+    if (engine.mode == "twin" && FirstEmpty(engine, firstX, firstY) && (x != firstX || y != firstY))
+        return "TURN " + std::to_string(x) + "," + std::to_string(y) + " is not the first empty cell";
     engine.cells[x][y] = 2;
     engine.lastX = x;
     engine.lastY = y;
@@ -75,6 +97,7 @@ std::string TakeBoard(FakeEngine& engine) {
     std::string problem;
     int own = 0;
     int opp = 0;
+    int oddX = 0;
     std::string line;
     while (std::getline(std::cin, line) && !line.empty() && line[0] != 'D' && line[0] != 'd') {
         int x = -1;
@@ -86,6 +109,7 @@ std::string TakeBoard(FakeEngine& engine) {
             continue;
         }
         engine.cells[x][y] = c;
+        oddX += x % 2;
         (c == 1 ? own : opp) += 1;
         if (c == 2) {
             engine.lastX = x;
@@ -93,6 +117,7 @@ std::string TakeBoard(FakeEngine& engine) {
         }
     }
     if (problem.empty() && own != opp && opp != own + 1) problem = "BOARD colour counts do not fit";
+    engine.resign = engine.mode == "odd-resign" && oddX % 2 == 1;
     return problem;
 }
 
@@ -101,7 +126,7 @@ std::string TakeBoard(FakeEngine& engine) {
 int main(int argc, char** argv) {
     FakeEngine engine;
     engine.mode = argc > 1 ? argv[1] : "first";
-    if (engine.mode == "slow") engine.sleepMs = argc > 2 ? std::atoi(argv[2]) : 1000;
+    if (engine.mode == "slow" || engine.mode == "slow-start") engine.sleepMs = argc > 2 ? std::atoi(argv[2]) : 1000;
     if (engine.mode == "crlf") {
         engine.mode = "first";
         engine.eol = "\r\n";
@@ -115,6 +140,7 @@ int main(int argc, char** argv) {
         if (word == "START") {
             engine = FakeEngine{engine.mode, engine.sleepMs, engine.eol};
             engine.size = std::atoi(line.c_str() + 6);
+            if (engine.mode == "slow-start") std::this_thread::sleep_for(std::chrono::milliseconds(engine.sleepMs));
             Say(engine, engine.size >= 5 && engine.size <= 20 ? "OK" : "ERROR bad size");
         } else if (word == "BEGIN") {
             Answer(engine, notStarted);
@@ -127,6 +153,11 @@ int main(int argc, char** argv) {
         } else if (word == "BOARD") {
             const std::string problem = notStarted.empty() ? TakeBoard(engine) : notStarted;
             Answer(engine, problem);
+        } else if (word == "INFO") {
+            const std::string pair = line.substr(5);
+            const std::string key = pair.substr(0, pair.find(' '));
+            if (key != "timeout_turn" && key != "timeout_match" && key != "time_left" && key != "rule")
+                Say(engine, "MESSAGE info " + pair);
         } else if (word == "END") {
             return 0;
         }

@@ -1,6 +1,7 @@
 #include "match/engine_process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,28 +17,31 @@ namespace {
 // noticed even when something else still holds its output pipe open.
 constexpr int32_t POLL_SLICE_MS = 20;
 
-// Process groups of the engines now running, for the stop handler. Two engines run at
-// a time; a slot is 0 when free.
-constexpr int32_t GROUP_SLOTS = 4;
-volatile sig_atomic_t runningGroups[GROUP_SLOTS] = {};
+// Process groups of the engines now running, for the stop handler; a slot is 0 when
+// free. Games run in threads of their own, so the slots are lock-free atomics, which a
+// signal handler may read.
+std::atomic<pid_t> runningGroups[MAX_RUNNING_ENGINES];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 void RegisterGroup(pid_t group) {
     for (auto& slot : runningGroups) {
-        if (slot == 0) {
-            slot = group;
-            return;
-        }
+        pid_t expected = 0;
+        if (slot.compare_exchange_strong(expected, group)) return;
     }
 }
 
 void UnregisterGroup(pid_t group) {
-    for (auto& slot : runningGroups)
-        if (slot == group) slot = 0;
+    for (auto& slot : runningGroups) {
+        pid_t expected = group;
+        slot.compare_exchange_strong(expected, 0);
+    }
 }
 
 void StopOnSignal(int signalNumber) {
-    for (const auto& slot : runningGroups)
-        if (slot > 0) kill(-static_cast<pid_t>(slot), SIGKILL);
+    for (const auto& slot : runningGroups) {
+        const pid_t group = slot.load();
+        if (group > 0) kill(-group, SIGKILL);
+    }
     std::signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }

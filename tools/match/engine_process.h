@@ -14,6 +14,9 @@ namespace match {
 
 using Clock = std::chrono::steady_clock;
 
+// Engines that may run at once (two per game slot), for the stop handlers.
+constexpr int32_t MAX_RUNNING_ENGINES = 512;
+
 struct EngineProcess {
     pid_t pid = -1;        // the shell; also the id of the engine's process group
     int toEngine = -1;     // write end of the engine's standard input

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
 
 #include "match/engine_process.h"
 
@@ -47,10 +48,29 @@ struct Game {
     const GameSetup& setup;
     std::FILE* log;
     GameOutcome& outcome;
-    EngineProcess engines[2];
+    EngineProcess (&engines)[2];
     double usedMs[2] = {0, 0};      // each engine's answer times, for its match budget
     bool asked[2] = {false, false};  // whether the engine has had a move request yet
 };
+
+// Reads the number after "KEY=" in text; false when it is not there.
+bool FindCount(const std::string& text, const char* key, int64_t& value) {
+    const auto at = text.find(key);
+    if (at == std::string::npos) return false;
+    const char* start = text.c_str() + at + std::char_traits<char>::length(key);
+    char* end = nullptr;
+    value = std::strtoll(start, &end, 10);
+    return end != start && value >= 0;
+}
+
+// Adds up the search statistics lines "MESSAGE Nodes=N, Time=Tms ...".
+void CountSearch(Game& game, int32_t engine, const std::string& line) {
+    int64_t nodes = 0;
+    int64_t ms = 0;
+    if (line.rfind("MESSAGE", 0) != 0 || !FindCount(line, "Nodes=", nodes) || !FindCount(line, "Time=", ms)) return;
+    game.outcome.engines[engine].nodes += nodes;
+    game.outcome.engines[engine].searchMs += ms;
+}
 
 // Engine numbers for people and files are 1-based.
 int32_t EngineNumber(int32_t engine) {
@@ -59,22 +79,27 @@ int32_t EngineNumber(int32_t engine) {
 
 // Messages read while a move is asked for carry that move's ply; those before, ply 0.
 void LogMessage(Game& game, int32_t engine, const std::string& line) {
+    CountSearch(game, engine, line);
     if (game.log == nullptr) return;
     const int32_t ply = game.asked[engine] ? game.outcome.board.stoneCount + 1 : 0;
-    std::fprintf(game.log, "message game=%d ply=%d engine=%d text=%s\n", static_cast<int>(game.setup.number),
-                 static_cast<int>(ply), static_cast<int>(EngineNumber(engine)),
-                 Printable(line, LOG_TEXT_LIMIT).c_str());
+    const std::string text = "message game=" + std::to_string(game.setup.number) + " ply=" + std::to_string(ply) +
+                             " engine=" + std::to_string(EngineNumber(engine)) +
+                             " text=" + Printable(line, LOG_TEXT_LIMIT) + "\n";
+    std::fputs(text.c_str(), game.log);
 }
 
 void LogMove(Game& game, int32_t engine, const std::string& move, double elapsedMs, int64_t budgetMs,
              Fault fault, const std::string& text) {
     if (game.log == nullptr) return;
-    std::fprintf(game.log, "move game=%d ply=%d engine=%d move=%s elapsed_ms=%.1f budget_ms=%" PRId64 " result=%s",
-                 static_cast<int>(game.setup.number), static_cast<int>(game.outcome.board.stoneCount + 1),
-                 static_cast<int>(EngineNumber(engine)), move.c_str(), elapsedMs, budgetMs,
-                 fault == FAULT_NONE ? "ok" : FaultWord(fault).c_str());
-    if (!text.empty()) std::fprintf(game.log, " text=%s", Printable(text, LOG_TEXT_LIMIT).c_str());
-    std::fputc('\n', game.log);
+    char head[256];
+    std::snprintf(head, sizeof head, "move game=%d ply=%d engine=%d move=%s elapsed_ms=%.1f budget_ms=%" PRId64 " result=%s",
+                  static_cast<int>(game.setup.number), static_cast<int>(game.outcome.board.stoneCount + 1),
+                  static_cast<int>(EngineNumber(engine)), move.c_str(), elapsedMs, budgetMs,
+                  fault == FAULT_NONE ? "ok" : FaultWord(fault).c_str());
+    std::string line = head;
+    if (!text.empty()) line += " text=" + Printable(text, LOG_TEXT_LIMIT);
+    line += '\n';
+    std::fputs(line.c_str(), game.log);  // one call, so lines of games running at once never mix
 }
 
 // The particulars of an engine whose output closed; notes an engine that never ran.
@@ -98,7 +123,7 @@ IoStatus ReadAnswer(Game& game, int32_t engine, Clock::time_point deadline, std:
 
 // "START size" to both engines, and an "OK" from each; returns each engine's fault.
 void StartBoth(Game& game, Fault faults[2], std::string details[2]) {
-    const int64_t allowance = int64_t{game.settings.turnMs} + game.settings.marginMs;
+    const int64_t allowance = game.settings.startMs;
     const std::string command = "START " + std::to_string(game.setup.size) + "\n";
     const auto deadline = After(allowance);
     IoStatus sent[2];
@@ -124,13 +149,15 @@ void StartBoth(Game& game, Fault faults[2], std::string details[2]) {
 
 std::string InfoText(const Game& game, int32_t engine) {
     const MatchSettings& s = game.settings;
-    std::string text = "INFO timeout_turn " + std::to_string(s.turnMs) + "\n";
-    text += "INFO timeout_match " + std::to_string(s.matchMs > 0 ? s.matchMs : UNLIMITED_MATCH_MS) + "\n";
-    if (s.matchMs > 0) {
-        const auto left = std::max<int64_t>(0, s.matchMs - static_cast<int64_t>(game.usedMs[engine]));
+    const int64_t matchMs = s.matchMs[engine];
+    std::string text = "INFO timeout_turn " + std::to_string(s.turnMs[engine]) + "\n";
+    text += "INFO timeout_match " + std::to_string(matchMs > 0 ? matchMs : UNLIMITED_MATCH_MS) + "\n";
+    if (matchMs > 0) {
+        const auto left = std::max<int64_t>(0, matchMs - static_cast<int64_t>(game.usedMs[engine]));
         text += "INFO time_left " + std::to_string(left) + "\n";
     }
     text += std::string("INFO rule ") + (game.setup.exactFive ? "1" : "0") + "\n";
+    for (const std::string& pair : s.info[engine]) text += "INFO " + pair + "\n";
     return text;
 }
 
@@ -166,15 +193,18 @@ bool PlayOneMove(Game& game) {
     const int32_t engine = SideToMove(board) == FIRST ? game.setup.firstEngine : 1 - game.setup.firstEngine;
     const MatchSettings& s = game.settings;
     // With a match budget the engine may not spend more than it has left of it.
-    int64_t budget = s.turnMs;
-    if (s.matchMs > 0)
-        budget = std::min<int64_t>(budget, std::max<int64_t>(0, s.matchMs - static_cast<int64_t>(game.usedMs[engine])));
+    int64_t budget = s.turnMs[engine];
+    if (s.matchMs[engine] > 0)
+        budget = std::min<int64_t>(
+            budget, std::max<int64_t>(0, s.matchMs[engine] - static_cast<int64_t>(game.usedMs[engine])));
     const std::string request = InfoText(game, engine) + RequestText(game, engine);
 
+    // The engine's clock starts when the request is in its pipe, not before: a write
+    // that waited on a full pipe is not the engine's time.
+    std::string line;
+    IoStatus status = SendText(game.engines[engine], request, After(int64_t{s.startMs} + s.marginMs));
     const auto start = Clock::now();
     const auto deadline = start + std::chrono::milliseconds(budget + s.marginMs);
-    std::string line;
-    IoStatus status = SendText(game.engines[engine], request, deadline);
     if (status == IO_OK) status = ReadAnswer(game, engine, deadline, line);
     const double elapsed = MillisecondsSince(start);
 
@@ -200,6 +230,7 @@ bool PlayOneMove(Game& game) {
     ++stats.moves;
     stats.totalMs += elapsed;
     stats.maxMs = std::max(stats.maxMs, elapsed);
+    stats.answerMs.push_back(elapsed);
     game.usedMs[engine] += elapsed;
     if (!IsOnBoard(board, x, y) || !IsEmptyCell(board, x, y)) {
         LogMove(game, engine, move, elapsed, budget, FAULT_ILLEGAL_MOVE, "");
@@ -212,6 +243,7 @@ bool PlayOneMove(Game& game) {
     }
     LogMove(game, engine, move, elapsed, budget, FAULT_NONE, "");
     game.outcome.moves.push_back(x + CODE_STRIDE * y);
+    game.outcome.moveMs.push_back(static_cast<int32_t>(elapsed + 0.5));
     const PlayResult result = PlayStone(board, x, y);
     if (result == PLAY_FIVE) {
         game.outcome.winner = engine;
@@ -226,14 +258,11 @@ bool PlayOneMove(Game& game) {
     return true;
 }
 
-// END to both, then each has until the same grace deadline to exit.
-void StopBoth(Game& game) {
+// An engine that lost by its own fault is stopped: the next game gets a fresh process.
+void StopFaulty(Game& game) {
     const auto deadline = After(END_GRACE_MS);
-    for (auto& engine : game.engines) {
-        SendText(engine, "END\n", deadline);
-        CloseInput(engine);
-    }
-    for (auto& engine : game.engines) StopEngine(engine, deadline);
+    for (int32_t e = 0; e < 2; ++e)
+        if (game.outcome.engines[e].fault != FAULT_NONE) StopEngine(game.engines[e], deadline);
 }
 
 }  // namespace
@@ -254,19 +283,22 @@ std::string FaultWord(Fault fault) {
     return word;
 }
 
-GameOutcome PlayGame(const MatchSettings& settings, const GameSetup& setup, std::FILE* log) {
+GameOutcome PlayGame(const MatchSettings& settings, const GameSetup& setup, EnginePair& pair, std::FILE* log) {
     GameOutcome outcome;
     ResetBoard(outcome.board, setup.size, setup.exactFive);
     for (const int32_t code : setup.opening) {
         PlayStone(outcome.board, code % CODE_STRIDE, code / CODE_STRIDE);
         outcome.moves.push_back(code);
+        outcome.moveMs.push_back(0);
     }
-    Game game{settings, setup, log, outcome, {}, {0, 0}, {false, false}};
+    Game game{settings, setup, log, outcome, pair.engines, {0, 0}, {false, false}};
     for (int32_t e = 0; e < 2; ++e) {
+        EngineProcess& engine = pair.engines[e];
+        if (engine.pid > 0 && !engine.exited) continue;  // still running from the last game
+        if (engine.pid > 0) StopEngine(engine, Clock::now());  // reaped: close its pipes
         std::string error;
-        if (!StartEngine(settings.commands[e], game.engines[e], error)) {
+        if (!StartEngine(settings.commands[e], engine, error)) {
             outcome.launchError = "engine " + std::to_string(EngineNumber(e)) + " cannot be started: " + error;
-            StopBoth(game);
             return outcome;
         }
     }
@@ -290,8 +322,18 @@ GameOutcome PlayGame(const MatchSettings& settings, const GameSetup& setup, std:
             }
         }
     }
-    StopBoth(game);
+    StopFaulty(game);
     return outcome;
+}
+
+void StopPair(EnginePair& pair) {
+    const auto deadline = After(END_GRACE_MS);
+    for (auto& engine : pair.engines) {
+        if (engine.pid <= 0) continue;
+        SendText(engine, "END\n", deadline);
+        CloseInput(engine);
+    }
+    for (auto& engine : pair.engines) StopEngine(engine, deadline);
 }
 
 }  // namespace match

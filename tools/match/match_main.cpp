@@ -1,82 +1,33 @@
 // korvessa-match: plays a series of games between two protocol engines, referees
-// every answer, and reports the games, the faults and the answer times.
+// every answer, and reports the games, the faults, the answer times and the results
+// with their Elo and, on request, a sequential test.
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "common/position_file.h"
 #include "match/engine_process.h"
 #include "match/game.h"
+#include "match/game_pool.h"
+#include "match/match_options.h"
+#include "match/openings.h"
+#include "match/psq_record.h"
 #include "match/referee.h"
+#include "match/result_tally.h"
+#include "match/statistics.h"
 
 namespace match {
 namespace {
-
-constexpr int32_t EXIT_LAUNCH = 1;
-constexpr int32_t EXIT_USAGE = 2;
-
-constexpr const char* USAGE =
-    "usage: korvessa-match [--engine CMD] [--engine CMD] [--games G] [--size S] [--rule free|exact]\n"
-    "                      [--turn-ms T] [--match-ms M] [--margin-ms X] [--openings FILE] [--out FILE]\n"
-    "                      [--log FILE]\n";
-
-constexpr const char* HELP =
-    "Plays games between two engines that speak the Gomoku manager protocol on standard\n"
-    "input and output, and referees every answer.\n"
-    "\n"
-    "  --engine CMD      an engine's command line, run through /bin/sh -c; the first one is\n"
-    "                    engine1, the second engine2. Default for each: the pbrain-korvessa\n"
-    "                    in the directory of this program.\n"
-    "  --games G         games to play, 1..1000000 (default 1). engine1 moves first in the\n"
-    "                    odd-numbered games, engine2 in the even-numbered ones.\n"
-    "  --size S          board size, 5..20 (default 15).\n"
-    "  --rule free|exact five or more in a row wins (free, the default), or only exactly five.\n"
-    "  --turn-ms T       budget of one move, 1..3600000 ms (default 200), sent as timeout_turn.\n"
-    "  --match-ms M      budget of each engine over one game, 1..2147483647 ms, sent as\n"
-    "                    timeout_match, with the engine's time_left before each request; an\n"
-    "                    answer is then due within the smaller of T and the time left.\n"
-    "                    Without it the engines are told timeout_match 99999999 and no\n"
-    "                    time_left.\n"
-    "  --margin-ms X     slack for process scheduling: an answer is late X ms after its\n"
-    "                    budget, 0..600000 (default 1000).\n"
-    "  --openings FILE   positions \"SIZE RULE x,y x,y ...\" to start the games from, one a line\n"
-    "                    ('#' comments and blank lines skipped); used in order and cycling,\n"
-    "                    each twice with the colours swapped. An opening's size and rule\n"
-    "                    replace --size and --rule for its games.\n"
-    "  --out FILE        append one line per game: the whole game as a position line, then\n"
-    "                    \" # game N first=engineK winner=engineK|none reason=WORD moves=N\".\n"
-    "  --log FILE        write one line per move request:\n"
-    "                      move game=N ply=P engine=K move=x,y|none elapsed_ms=E budget_ms=T\n"
-    "                           result=ok|time|illegal-move|crash|garbage [text=LINE]\n"
-    "                    (the answer was due at budget_ms plus the margin), and one per\n"
-    "                    informational line: message game=N ply=P engine=K text=LINE.\n"
-    "\n"
-    "A game is lost on time (no answer in time), an illegal move (off the board or on a\n"
-    "stone), a crash (the engine's output closed or it exited) or garbage (any line but a\n"
-    "move, \"MESSAGE ...\" and \"DEBUG ...\" lines aside). Exit status: 0 when the match ran,\n"
-    "whatever the results; 1 when an engine cannot be started; 2 on a usage error.\n";
-
-struct Options {
-    std::vector<std::string> engines;
-    int32_t games = 1;
-    int32_t size = 15;
-    bool exactFive = false;
-    int32_t turnMs = 200;
-    int64_t matchMs = 0;
-    int32_t marginMs = 1000;
-    std::string openingsPath;
-    std::string outPath;
-    std::string logPath;
-};
 
 struct EngineTotals {
     int32_t wins = 0;
@@ -86,23 +37,10 @@ struct EngineTotals {
     int32_t moves = 0;
     double totalMs = 0;
     double maxMs = 0;
+    std::vector<double> answerMs;
+    int64_t nodes = 0;
+    int64_t searchMs = 0;
 };
-
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "korvessa-match: %s\n%s", message.c_str(), USAGE);
-    return EXIT_USAGE;
-}
-
-// A file named on the command line that cannot be used: a usage error, without the usage.
-int FileError(const std::string& message) {
-    std::fprintf(stderr, "korvessa-match: %s\n", message.c_str());
-    return EXIT_USAGE;
-}
-
-bool ParseNumber(std::string_view text, int64_t low, int64_t high, int64_t& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
-}
 
 // Single quotes keep a path with spaces or shell characters one word.
 std::string ShellQuote(const std::string& text) {
@@ -119,85 +57,54 @@ std::string DefaultEngine() {
     return ShellQuote(exe.substr(0, exe.rfind('/') + 1) + "pbrain-korvessa");
 }
 
-// Returns 0 when the command line parsed, else the exit status after a message.
-int ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view name = argv[i];
-        if (name == "--help" || name == "-h") {
-            std::printf("%s\n%s", USAGE, HELP);
-            std::exit(0);
-        }
-        constexpr std::string_view KNOWN[] = {"--engine",   "--games",     "--size",     "--rule",
-                                              "--turn-ms",  "--match-ms",  "--margin-ms", "--openings",
-                                              "--out",      "--log"};
-        if (std::find(std::begin(KNOWN), std::end(KNOWN), name) == std::end(KNOWN))
-            return UsageError("unknown option '" + std::string(name) + "'");
-        if (i + 1 >= argc) return UsageError(std::string(name) + " needs a value");
-        const std::string_view value = argv[++i];
-        int64_t number = 0;
-        const auto numeric = [&](int64_t low, int64_t high) {
-            return ParseNumber(value, low, high, number);
-        };
-        const auto outOfRange = [&](int64_t low, int64_t high) {
-            return UsageError(std::string(name) + " must be " + std::to_string(low) + ".." + std::to_string(high) +
-                              ", got '" + std::string(value) + "'");
-        };
-        if (name == "--engine") {
-            if (options.engines.size() == 2) return UsageError("--engine given more than twice");
-            options.engines.emplace_back(value);
-        } else if (name == "--games") {
-            if (!numeric(1, 1000000)) return outOfRange(1, 1000000);
-            options.games = static_cast<int32_t>(number);
-        } else if (name == "--size") {
-            if (!numeric(MIN_SIZE, MAX_SIZE)) return outOfRange(MIN_SIZE, MAX_SIZE);
-            options.size = static_cast<int32_t>(number);
-        } else if (name == "--rule") {
-            if (value != "free" && value != "exact") return UsageError("--rule must be free or exact");
-            options.exactFive = value == "exact";
-        } else if (name == "--turn-ms") {
-            if (!numeric(1, 3600000)) return outOfRange(1, 3600000);
-            options.turnMs = static_cast<int32_t>(number);
-        } else if (name == "--match-ms") {
-            if (!numeric(1, 2147483647)) return outOfRange(1, 2147483647);
-            options.matchMs = number;
-        } else if (name == "--margin-ms") {
-            if (!numeric(0, 600000)) return outOfRange(0, 600000);
-            options.marginMs = static_cast<int32_t>(number);
-        } else if (name == "--openings") {
-            options.openingsPath = value;
-        } else if (name == "--out") {
-            options.outPath = value;
-        } else {
-            options.logPath = value;
-        }
-    }
-    return 0;
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
 }
 
-// Reads and checks the openings: each must leave the game undecided.
-int LoadOpenings(const std::string& path, std::vector<tools::Position>& openings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FileError("cannot read the openings file '" + path + "'");
-    std::stringstream text;
-    text << in.rdbuf();
-    tools::PositionFile file = tools::ParsePositions(text.str());
-    if (!file.error.empty()) return FileError(path + ": " + file.error);
-    if (file.positions.empty()) return FileError(path + ": no position in the openings file");
-    for (const tools::Position& position : file.positions) {
-        RefereeBoard board;
-        ResetBoard(board, position.size, position.exactFive);
-        for (const int32_t code : position.moves) {
-            if (PlayStone(board, code % CODE_STRIDE, code / CODE_STRIDE) == PLAY_FIVE)
-                return FileError(path + ": line " + std::to_string(position.lineNumber) +
-                                  ": the opening already has a winning five");
-        }
+// The openings of the match, one per pair; an empty list plays from the empty board.
+int LoadOpenings(const Options& options, uint64_t seed, std::vector<tools::Position>& openings) {
+    if (options.randomStones > 0) {
+        openings = RandomOpenings(options.randomStones, (options.games + 1) / 2, options.size, options.exactFive, seed);
+        return 0;
     }
-    openings = std::move(file.positions);
+    if (options.openingsPath.empty()) return 0;
+    std::string text;
+    if (!ReadWholeFile(options.openingsPath, text))
+        return FileError("cannot read the openings file '" + options.openingsPath + "'");
+    OpeningSet set = ParseOpenings(text, options.size, options.exactFive);
+    for (const std::string& warning : set.warnings)
+        std::fprintf(stderr, "korvessa-match: warning: %s: %s\n", options.openingsPath.c_str(), warning.c_str());
+    if (!set.error.empty()) return FileError(options.openingsPath + ": " + set.error);
+    openings = std::move(set.openings);
+    if (options.randomOrder) ShuffleOpenings(openings, seed);
     return 0;
 }
 
 std::string EngineName(int32_t engine) {
     return "engine" + std::to_string(engine + 1);
+}
+
+// A name for this run in the --out lines: the UTC start time and the process id.
+std::string RunName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return std::string(text) + "-" + std::to_string(getpid());
+}
+
+std::string Duration(double seconds) {
+    const auto total = static_cast<int64_t>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(total / 3600),
+                  static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
+    return text;
 }
 
 void PrintGame(const GameSetup& setup, const GameOutcome& outcome) {
@@ -208,18 +115,6 @@ void PrintGame(const GameSetup& setup, const GameOutcome& outcome) {
                 result.c_str(), outcome.reason.c_str(), outcome.moves.size());
     if (!outcome.detail.empty()) std::printf("  %s\n", outcome.detail.c_str());
     std::printf("%s\n", FormatBoardText(outcome.board).c_str());
-    std::fflush(stdout);
-}
-
-void AppendGameLine(std::FILE* out, const GameSetup& setup, const GameOutcome& outcome) {
-    std::string reason = outcome.reason;
-    std::replace(reason.begin(), reason.end(), ' ', '-');
-    std::fprintf(out, "%s # game %d first=%s winner=%s reason=%s moves=%zu\n",
-                 tools::FormatPosition(setup.size, setup.exactFive, outcome.moves).c_str(),
-                 static_cast<int>(setup.number), EngineName(setup.firstEngine).c_str(),
-                 outcome.winner < 0 ? "none" : EngineName(outcome.winner).c_str(), reason.c_str(),
-                 outcome.moves.size());
-    std::fflush(out);
 }
 
 void AddToTotals(const GameOutcome& outcome, EngineTotals totals[2]) {
@@ -236,43 +131,148 @@ void AddToTotals(const GameOutcome& outcome, EngineTotals totals[2]) {
         t.moves += g.moves;
         t.totalMs += g.totalMs;
         t.maxMs = std::max(t.maxMs, g.maxMs);
+        t.answerMs.insert(t.answerMs.end(), g.answerMs.begin(), g.answerMs.end());
+        t.nodes += g.nodes;
+        t.searchMs += g.searchMs;
     }
 }
 
-void PrintSummary(int32_t games, const Options& options, const MatchSettings& settings, const EngineTotals totals[2]) {
+// The nearest-rank percentile.
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<size_t>(std::ceil(p / 100 * static_cast<double>(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+// "W5-D2-L3, score 60.0%, Elo ... [, LLR ...]" for engine1.
+std::string ResultsText(const ResultTally& tally, Model model, const SprtSettings& sprt) {
+    const ResultCounts& c = tally.counts;
+    const Estimate estimate = EstimateStrength(c, model);
+    const int32_t games = GameCount(c);
+    char head[128];
+    std::snprintf(head, sizeof head, "engine1 W%d-D%d-L%d, score %.1f%%, ", c.wins, c.draws, c.losses,
+                  games > 0 ? 100.0 * (c.wins + 0.5 * c.draws) / games : 50.0);
+    std::string text = head + FormatEstimate(estimate);
+    if (sprt.enabled) text += ", " + FormatSprt(Sprt(estimate, sprt));
+    return text;
+}
+
+// The test's state over every finished pair; a bound crossed earlier (the match then
+// stopped and finished its pairs in flight) decides, whatever the last pairs did.
+std::string SprtLine(const ResultTally& tally, Model model, const SprtSettings& sprt, SprtDecision crossed) {
+    SprtState state = Sprt(EstimateStrength(tally.counts, model), sprt);
+    if (crossed == SPRT_H0 || crossed == SPRT_H1) state.decision = crossed;
+    char text[192];
+    std::snprintf(text, sizeof text, "SPRT elo0=%g elo1=%g alpha=%g beta=%g: %s: %s", sprt.elo0, sprt.elo1,
+                  sprt.alpha, sprt.beta, FormatSprt(state).c_str(), SprtVerdict(state));
+    return text;
+}
+
+void PrintSummary(int32_t games, const Options& options, const MatchSettings& settings, const EngineTotals totals[2],
+                  const ResultTally& tally, Model model, SprtDecision crossed, double seconds) {
     std::printf("Summary: %d games, ", static_cast<int>(games));
+    if (options.randomStones > 0)
+        std::printf("random %d-stone openings, ", static_cast<int>(options.randomStones));
     if (options.openingsPath.empty())
         std::printf("%dx%d %s", static_cast<int>(options.size), static_cast<int>(options.size),
                     options.exactFive ? "exact five" : "free");
     else
         std::printf("openings %s", options.openingsPath.c_str());
-    std::printf(", turn %d ms", static_cast<int>(settings.turnMs));
-    if (settings.matchMs > 0) std::printf(", match %lld ms", static_cast<long long>(settings.matchMs));
-    std::printf(", margin %d ms\n", static_cast<int>(settings.marginMs));
+    std::printf(", turn %d ms", static_cast<int>(settings.turnMs[0]));
+    if (settings.turnMs[1] != settings.turnMs[0]) std::printf("/%d ms", static_cast<int>(settings.turnMs[1]));
+    if (settings.matchMs[0] > 0 || settings.matchMs[1] > 0)
+        std::printf(", match %lld/%lld ms", static_cast<long long>(settings.matchMs[0]),
+                    static_cast<long long>(settings.matchMs[1]));
+    std::printf(", margin %d ms, concurrency %d, %s elapsed\n", static_cast<int>(settings.marginMs),
+                static_cast<int>(options.concurrency), Duration(seconds).c_str());
     for (int32_t e = 0; e < 2; ++e) {
         const EngineTotals& t = totals[e];
         std::printf("  %s: %d wins, %d losses, %d draws; time losses %d, illegal moves %d, crashes %d, "
-                    "garbage %d; move time max %.1f ms, mean %.1f ms over %d moves  [%s]\n",
+                    "garbage %d; move time max %.1f ms, mean %.1f ms over %d moves, 99th percentile %.1f ms",
                     EngineName(e).c_str(), t.wins, t.losses, t.draws, t.faults[FAULT_TIME],
                     t.faults[FAULT_ILLEGAL_MOVE], t.faults[FAULT_CRASH], t.faults[FAULT_GARBAGE], t.maxMs,
-                    t.moves > 0 ? t.totalMs / t.moves : 0.0, t.moves, settings.commands[e].c_str());
+                    t.moves > 0 ? t.totalMs / t.moves : 0.0, t.moves, Percentile(t.answerMs, 99));
+        if (t.searchMs > 0)
+            std::printf("; %lld nodes/s (%lld nodes in %lld ms of Nodes= lines)",
+                        static_cast<long long>(t.nodes * 1000 / t.searchMs), static_cast<long long>(t.nodes),
+                        static_cast<long long>(t.searchMs));
+        std::printf("  [%s]\n", settings.commands[e].c_str());
     }
+    std::printf("  %s\n", ResultsText(tally, model, SprtSettings{}).c_str());
+    if (options.sprt.enabled) std::printf("  %s\n", SprtLine(tally, model, options.sprt, crossed).c_str());
+}
+
+bool WritePsq(const Options& options, const MatchSettings& settings, const GameSetup& setup,
+              const GameOutcome& outcome) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/game-%04d.psq", static_cast<int>(setup.number));
+    std::FILE* file = std::fopen((options.psqDir + name).c_str(), "w");
+    if (file == nullptr) return false;
+    const std::string text =
+        FormatPsq(setup.size, outcome.moves, outcome.moveMs, EngineShortName(settings.commands[setup.firstEngine]),
+                  EngineShortName(settings.commands[1 - setup.firstEngine]));
+    const bool ok = std::fputs(text.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && ok;
+}
+
+int Merge(const Options& options) {
+    ResultTally tally;
+    int32_t runs = 0;
+    for (const std::string& path : options.mergeFiles) {
+        std::string text;
+        if (!ReadWholeFile(path, text)) return FileError("cannot read '" + path + "'");
+        std::vector<std::string> seen;
+        std::istringstream lines(text);
+        std::string line;
+        int32_t number = 0;
+        int32_t games = 0;
+        while (std::getline(lines, line)) {
+            ++number;
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            GameResultLine result;
+            if (!ParseResultLine(line, result))
+                return FileError(path + ": line " + std::to_string(number) + ": not a game line of --out");
+            if (std::find(seen.begin(), seen.end(), result.run) == seen.end()) seen.push_back(result.run);
+            // Runs are told apart by file as well as by name.
+            AddResult(tally, path + "\n" + result.run, result.number, result.winner);
+            ++games;
+        }
+        runs += static_cast<int32_t>(seen.size());
+        std::printf("%s: %d games in %zu runs\n", path.c_str(), static_cast<int>(games), seen.size());
+    }
+    std::printf("Merged: %d games from %d runs\n", static_cast<int>(GameCount(tally.counts)), static_cast<int>(runs));
+    if (!tally.waiting.empty())
+        std::printf("  %zu games without their pair: the trinomial model\n", tally.waiting.size());
+    const Model model = ChooseModel(tally, true);
+    std::printf("  %s\n", ResultsText(tally, model, SprtSettings{}).c_str());
+    if (options.sprt.enabled) std::printf("  %s\n", SprtLine(tally, model, options.sprt, SPRT_CONTINUE).c_str());
+    return 0;
 }
 
 int Run(int argc, char** argv) {
     Options options;
-    if (const int status = ParseOptions(argc, argv, options); status != 0) return status;
+    if (const int status = ParseOptions(argc, argv, options); status >= 0) return status;
+    if (!options.mergeFiles.empty()) return Merge(options);
+
+    const uint64_t seed = options.seedGiven
+                              ? options.seed
+                              : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     std::vector<tools::Position> openings;
-    if (!options.openingsPath.empty())
-        if (const int status = LoadOpenings(options.openingsPath, openings); status != 0) return status;
+    if (const int status = LoadOpenings(options, seed, openings); status != 0) return status;
 
     MatchSettings settings;
-    for (int32_t e = 0; e < 2; ++e)
+    for (int32_t e = 0; e < 2; ++e) {
         settings.commands[e] = e < static_cast<int32_t>(options.engines.size()) ? options.engines[e] : DefaultEngine();
-    settings.turnMs = options.turnMs;
-    settings.matchMs = options.matchMs;
+        settings.turnMs[e] = options.turnMs[e];
+        settings.matchMs[e] = options.matchMs[e];
+        settings.info[e] = options.info[e];
+    }
     settings.marginMs = options.marginMs;
+    settings.startMs = options.startMs;
 
+    if (!options.psqDir.empty() && mkdir(options.psqDir.c_str(), 0777) != 0 && errno != EEXIST)
+        return FileError("cannot make the directory '" + options.psqDir + "': " + std::strerror(errno));
     std::FILE* out = nullptr;
     std::FILE* log = nullptr;
     if (!options.outPath.empty() && (out = std::fopen(options.outPath.c_str(), "a")) == nullptr)
@@ -283,12 +283,7 @@ int Run(int argc, char** argv) {
         std::fprintf(log, "# korvessa-match log: margin_ms=%d; an answer is late after budget_ms + margin_ms\n",
                      static_cast<int>(settings.marginMs));
 
-    InstallStopHandlers();
-    for (int32_t e = 0; e < 2; ++e) std::printf("%s: %s\n", EngineName(e).c_str(), settings.commands[e].c_str());
-    std::printf("\n");
-
-    EngineTotals totals[2];
-    int32_t played = 0;
+    std::vector<GameSetup> games;
     for (int32_t g = 0; g < options.games; ++g) {
         GameSetup setup{g + 1, options.size, options.exactFive, {}, g % 2};
         if (!openings.empty()) {
@@ -297,18 +292,63 @@ int Run(int argc, char** argv) {
             setup.exactFive = opening.exactFive;
             setup.opening = opening.moves;
         }
-        const GameOutcome outcome = PlayGame(settings, setup, log);
-        if (log != nullptr) std::fflush(log);
-        if (!outcome.launchError.empty()) {
-            std::fprintf(stderr, "korvessa-match: %s\n", outcome.launchError.c_str());
-            return EXIT_LAUNCH;
-        }
-        PrintGame(setup, outcome);
-        if (out != nullptr) AppendGameLine(out, setup, outcome);
-        AddToTotals(outcome, totals);
-        ++played;
+        games.push_back(std::move(setup));
     }
-    PrintSummary(played, options, settings, totals);
+    // Every opening as a colour-swapped pair (an even number of games): the statistics
+    // run over finished pairs.
+    const Model model = options.games % 2 == 0 ? PENTANOMIAL : TRINOMIAL;
+
+    InstallStopHandlers();
+    for (int32_t e = 0; e < 2; ++e) std::printf("%s: %s\n", EngineName(e).c_str(), settings.commands[e].c_str());
+    if (options.randomStones > 0 || options.randomOrder) std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
+    std::printf("\n");
+    std::fflush(stdout);
+
+    const std::string run = RunName();
+    const auto started = std::chrono::steady_clock::now();
+    EngineTotals totals[2];
+    ResultTally tally;
+    int32_t played = 0;
+    std::string launchError;
+    SprtDecision crossed = SPRT_CONTINUE;
+    PlayGames(settings, games, options.concurrency, log, [&](const GameSetup& setup, const GameOutcome& outcome) {
+        if (!outcome.launchError.empty()) {
+            if (launchError.empty()) launchError = outcome.launchError;
+            return POOL_ABORT;
+        }
+        if (!launchError.empty()) return POOL_ABORT;
+        PrintGame(setup, outcome);
+        if (out != nullptr) {
+            std::fprintf(out, "%s %s\n", tools::FormatPosition(setup.size, setup.exactFive, outcome.moves).c_str(),
+                         FormatResultTail(run, setup.number, setup.firstEngine, outcome.winner, outcome.reason,
+                                          outcome.moves.size())
+                             .c_str());
+            std::fflush(out);
+        }
+        if (!options.psqDir.empty() && !WritePsq(options, settings, setup, outcome))
+            std::fprintf(stderr, "korvessa-match: cannot write the record of game %d in '%s'\n",
+                         static_cast<int>(setup.number), options.psqDir.c_str());
+        AddToTotals(outcome, totals);
+        AddResult(tally, "", setup.number, outcome.winner);
+        ++played;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("Progress: %d/%d games, %s, elapsed %s, left ~%s\n\n", static_cast<int>(played),
+                    static_cast<int>(options.games), ResultsText(tally, model, options.sprt).c_str(),
+                    Duration(seconds).c_str(), Duration(seconds / played * (options.games - played)).c_str());
+        std::fflush(stdout);
+        if (options.sprt.enabled && crossed == SPRT_CONTINUE) {
+            const SprtDecision decision = Sprt(EstimateStrength(tally.counts, model), options.sprt).decision;
+            if (decision == SPRT_H0 || decision == SPRT_H1) crossed = decision;
+        }
+        if (crossed != SPRT_CONTINUE) return POOL_FINISH_PAIRS;
+        return POOL_CONTINUE;
+    });
+    if (!launchError.empty()) {
+        std::fprintf(stderr, "korvessa-match: %s\n", launchError.c_str());
+        return EXIT_LAUNCH;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    PrintSummary(played, options, settings, totals, tally, model, crossed, seconds);
     if (out != nullptr) std::fclose(out);
     if (log != nullptr) std::fclose(log);
     return 0;
