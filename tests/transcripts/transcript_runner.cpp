@@ -1,6 +1,11 @@
 // Runs one protocol transcript against the real engine binary.
 //
-//   transcript_runner ENGINE TRANSCRIPT [TIMEOUT_SECONDS]
+//   transcript_runner [--launcher PROGRAM] [--send-crlf] [--expect-crlf] ENGINE TRANSCRIPT [TIMEOUT_SECONDS]
+//
+//   --launcher PROGRAM  run the engine as "PROGRAM ENGINE" (a Windows build under wine64)
+//   --send-crlf         end every line sent with "\r\n"
+//   --expect-crlf       every line the engine prints must end with "\r\n"; the CR is
+//                       dropped before the line is compared
 //
 // Transcript lines:
 //   > TEXT    a line sent to the engine, ended by "\n"; a TEXT ending in the two
@@ -34,7 +39,7 @@ struct Transcript {
     std::vector<int> expectedLineNumbers;  // in the transcript file, for messages
 };
 
-bool LoadTranscript(const char* path, Transcript& transcript) {
+bool LoadTranscript(const char* path, bool sendCrlf, Transcript& transcript) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     std::string line;
@@ -46,9 +51,9 @@ bool LoadTranscript(const char* path, Transcript& transcript) {
             return false;
         }
         if (line[0] == '>') {
-            if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\\r") == 0)
-                text.replace(text.size() - 2, 2, "\r");
-            transcript.input += text + "\n";
+            const bool markedCr = text.size() >= 2 && text.compare(text.size() - 2, 2, "\\r") == 0;
+            if (markedCr) text.erase(text.size() - 2);
+            transcript.input += text + (markedCr || sendCrlf ? "\r\n" : "\n");
         } else if (line[0] == '<') {
             transcript.expected.push_back(text);
             transcript.expectedLineNumbers.push_back(number);
@@ -97,7 +102,7 @@ struct RunResult {
     int status = 0;
 };
 
-bool RunEngine(const char* engine, const std::string& input, int timeoutSeconds, RunResult& result) {
+bool RunEngine(const char* launcher, const char* engine, const std::string& input, int timeoutSeconds, RunResult& result) {
     int toEngine[2], fromEngine[2];
     if (pipe(toEngine) != 0 || pipe(fromEngine) != 0) {
         perror("pipe");
@@ -115,7 +120,8 @@ bool RunEngine(const char* engine, const std::string& input, int timeoutSeconds,
         close(toEngine[1]);
         close(fromEngine[0]);
         close(fromEngine[1]);
-        execl(engine, engine, static_cast<char*>(nullptr));
+        if (launcher != nullptr) execl(launcher, launcher, engine, static_cast<char*>(nullptr));
+        else execl(engine, engine, static_cast<char*>(nullptr));
         perror("exec");
         _exit(127);
     }
@@ -187,38 +193,62 @@ bool RunEngine(const char* engine, const std::string& input, int timeoutSeconds,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::cerr << "usage: transcript_runner ENGINE TRANSCRIPT [TIMEOUT_SECONDS]\n";
+    const char* launcher = nullptr;
+    bool sendCrlf = false, expectCrlf = false;
+    int arg = 1;
+    for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] == '-'; ++arg) {
+        const std::string option = argv[arg];
+        if (option == "--launcher" && arg + 1 < argc) launcher = argv[++arg];
+        else if (option == "--send-crlf") sendCrlf = true;
+        else if (option == "--expect-crlf") expectCrlf = true;
+        else {
+            std::cerr << "unknown option " << option << "\n";
+            return 2;
+        }
+    }
+    const int positional = argc - arg;
+    if (positional < 2 || positional > 3) {
+        std::cerr << "usage: transcript_runner [--launcher PROGRAM] [--send-crlf] [--expect-crlf] ENGINE "
+                     "TRANSCRIPT [TIMEOUT_SECONDS]\n";
         return 2;
     }
+    const char* engine = argv[arg];
+    const char* transcriptPath = argv[arg + 1];
     signal(SIGPIPE, SIG_IGN);
-    const int timeoutSeconds = argc == 4 ? std::atoi(argv[3]) : 30;
+    const int timeoutSeconds = positional == 3 ? std::atoi(argv[arg + 2]) : 30;
     Transcript transcript;
-    if (!LoadTranscript(argv[2], transcript)) {
-        std::cerr << "cannot read transcript " << argv[2] << "\n";
+    if (!LoadTranscript(transcriptPath, sendCrlf, transcript)) {
+        std::cerr << "cannot read transcript " << transcriptPath << "\n";
         return 2;
     }
     RunResult run;
-    if (!RunEngine(argv[1], transcript.input, timeoutSeconds, run)) return 2;
+    if (!RunEngine(launcher, engine, transcript.input, timeoutSeconds, run)) return 2;
 
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t nl; (nl = run.output.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(run.output.substr(start, nl - start));
+    int missingCr = 0;  // the first line printed without the CR it must end with, from 1
+    for (size_t nl; (nl = run.output.find('\n', start)) != std::string::npos; start = nl + 1) {
+        std::string line = run.output.substr(start, nl - start);
+        if (expectCrlf) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            else if (missingCr == 0) missingCr = static_cast<int>(lines.size()) + 1;
+        }
+        lines.push_back(line);
+    }
     const std::string unterminated = run.output.substr(start);
 
     bool ok = true;
     const size_t common = std::min(lines.size(), transcript.expected.size());
     for (size_t i = 0; i < common; ++i) {
         if (Matches(transcript.expected[i], lines[i])) continue;
-        std::cerr << argv[2] << ":" << transcript.expectedLineNumbers[i] << ": output line " << i + 1
+        std::cerr << transcriptPath << ":" << transcript.expectedLineNumbers[i] << ": output line " << i + 1
                   << "\n  expected: " << Visible(transcript.expected[i]) << "\n  printed:  " << Visible(lines[i])
                   << "\n";
         ok = false;
         break;
     }
     if (ok && lines.size() < transcript.expected.size()) {
-        std::cerr << argv[2] << ":" << transcript.expectedLineNumbers[lines.size()]
+        std::cerr << transcriptPath << ":" << transcript.expectedLineNumbers[lines.size()]
                   << ": the engine stopped printing before: " << Visible(transcript.expected[lines.size()])
                   << "\n";
         ok = false;
@@ -226,6 +256,10 @@ int main(int argc, char** argv) {
     if (ok && lines.size() > transcript.expected.size()) {
         std::cerr << "extra output line " << transcript.expected.size() + 1 << ": "
                   << Visible(lines[transcript.expected.size()]) << "\n";
+        ok = false;
+    }
+    if (missingCr != 0) {
+        std::cerr << "output line " << missingCr << " ends with a bare newline, not CR LF\n";
         ok = false;
     }
     if (!unterminated.empty()) {
