@@ -6,16 +6,8 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 separate_arguments(match_args UNIX_COMMAND "${ARGS}")
 
-# The runner allows the turn budget and its margin to answer START, and a wine process
-# that must first start the wine server needs most of a second for that on a quiet
-# machine. Managers do not time start-up: one session before the match starts the server,
-# which stays up while the match's engines come and go.
-file(WRITE "${WORK}/end.txt" "END\n")
-execute_process(COMMAND "${LAUNCHER}" "${WINDOWS_ENGINE}" INPUT_FILE "${WORK}/end.txt"
-                OUTPUT_VARIABLE greeting RESULT_VARIABLE rc TIMEOUT 120)
-if(NOT rc STREQUAL "0" OR NOT greeting MATCHES "^MESSAGE ")
-  message(FATAL_ERROR "${WINDOWS_ENGINE} under ${LAUNCHER}: exit '${rc}', output '${greeting}'")
-endif()
+# Wine needs seconds to start a process when its server is not up yet; managers do not
+# time start-up, and the runner allows --start-ms for the START answer.
 execute_process(COMMAND "${MATCH}" --engine "'${ENGINE1}'" --engine "'${LAUNCHER}' '${WINDOWS_ENGINE}'" ${match_args}
                         --out games.txt --log moves.txt
                 WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
