@@ -17,11 +17,16 @@
 
 namespace testing_support {
 
-// The simulated clock: `step` milliseconds pass at every reading (0 freezes time, so
-// that only node limits end a search).
+// The simulated clock: a millisecond passes every `simulatedReadsPerMs` readings (0
+// freezes time, so that only node limits end a search). Every search node reads the
+// clock once, so 10 readings a millisecond is about a hundred times slower than play.
 inline uint32_t simulatedTick = 0;
-inline uint32_t simulatedStep = 0;
-inline uint32_t SimulatedTick() { return simulatedTick += simulatedStep; }
+inline uint32_t simulatedReads = 0;
+inline uint32_t simulatedReadsPerMs = 0;
+inline uint32_t SimulatedTick() {
+    if (simulatedReadsPerMs != 0 && ++simulatedReads % simulatedReadsPerMs == 0) ++simulatedTick;
+    return simulatedTick;
+}
 
 class StringInput final : public protocol::InputSource {
 public:
@@ -41,7 +46,8 @@ struct ManagerSession : testing::Test {
         protocol::ResetSession();
         search::searchClock = {};
         simulatedTick = 1000;
-        simulatedStep = 0;
+        simulatedReads = 0;
+        simulatedReadsPerMs = 0;
         platform::SetTickSource(SimulatedTick);
     }
     void TearDown() override {
