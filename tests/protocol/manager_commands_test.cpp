@@ -174,7 +174,10 @@ TEST_F(ManagerSession, ShowDetailPrintsAnalysisAsTheSearchDeepens) {
             EXPECT_GT(std::stoi(line.substr(11)), depth);
             depth = std::stoi(line.substr(11));
         }
-        if (line.starts_with("INFO ")) EXPECT_GT(line.find(' ', 5), 5u) << line;  // every key has a value
+        if (line.starts_with("INFO ")) {  // every key has a value
+            const size_t space = line.find(' ', 5);
+            EXPECT_TRUE(space != std::string::npos && space + 1 < line.size()) << line;
+        }
         if (!line.starts_with("INFO ") && !line.starts_with("MESSAGE REALTIME ")) stripped.push_back(line);
     }
     EXPECT_GE(depth, 3);
