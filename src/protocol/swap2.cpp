@@ -23,7 +23,7 @@ constexpr int32_t MAX_FORCED_REPLIES = 4;
 struct Candidate {
     int32_t stones[3];
     int32_t count;
-    int64_t distance;  // |evaluation| at the screening budget
+    int64_t distance = -1;  // |evaluation| at the screening budget; -1 until screened
 };
 
 struct Judge {
@@ -82,12 +82,14 @@ struct Judge {
         return true;
     }
 
-    // Screens every candidate (stopping at the deadline), then judges the nearest at
-    // the full budget. Equal distances keep the earlier candidate.
+    // Screens every candidate not yet screened (stopping at the deadline), then judges
+    // the nearest at the full budget. Equal distances keep the earlier candidate.
     Swap2Decision Choose(const GameRecord& opening, std::vector<Candidate>& candidates) {
         size_t screened = 0;
-        for (; screened < candidates.size(); ++screened)
-            if (!Distance(opening, candidates[screened], SWAP2_SCREEN_BUDGET, candidates[screened].distance)) break;
+        for (; screened < candidates.size(); ++screened) {
+            Candidate& candidate = candidates[screened];
+            if (candidate.distance < 0 && !Distance(opening, candidate, SWAP2_SCREEN_BUDGET, candidate.distance)) break;
+        }
         if (screened == 0) screened = 1;  // something to play even when nothing could be judged
         candidates.resize(screened);
         std::stable_sort(candidates.begin(), candidates.end(),
@@ -138,7 +140,7 @@ Swap2Decision FirstStep(Judge& judge, int32_t boardSize) {
     for (const auto& offset : WHITE_OFFSETS)
         for (int32_t y = c - 2; y <= c + 2; ++y)
             for (int32_t x = c - 2; x <= c + 2; ++x) {
-                const Candidate candidate{{MoveCode(c, c), MoveCode(c + offset[0], c + offset[1]), MoveCode(x, y)}, 3, 0};
+                const Candidate candidate{{MoveCode(c, c), MoveCode(c + offset[0], c + offset[1]), MoveCode(x, y)}, 3};
                 if (candidate.stones[2] != candidate.stones[0] && candidate.stones[2] != candidate.stones[1])
                     candidates.push_back(candidate);
             }
@@ -151,19 +153,19 @@ Swap2Decision PlaceStones(Judge& judge, const GameRecord& opening, int32_t board
     const std::vector<int32_t> cells = NearbyCells(opening, boardSize);
     if (cells.empty()) return {Swap2Choice::SWAP, {}, 0};
     std::vector<Candidate> candidates;
-    for (const int32_t cell : cells) candidates.push_back({{cell}, 1, 0});
+    for (const int32_t cell : cells) candidates.push_back({{cell}, 1});
     if (pairs) {
-        std::vector<Candidate> singles = candidates;
-        for (Candidate& single : singles)
+        for (Candidate& single : candidates)
             if (!judge.Distance(opening, single, SWAP2_SCREEN_BUDGET, single.distance)) break;
         if (judge.outOfTime) return judge.Choose(opening, candidates);
+        std::vector<Candidate> singles = candidates;
         std::stable_sort(singles.begin(), singles.end(),
                          [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
         for (size_t i = 0; i < singles.size() && i < SWAP2_PAIR_STARTS; ++i) {
             GameRecord withWhite = opening;
             withWhite.moves[withWhite.count++] = singles[i].stones[0];
             for (const int32_t black : NearbyCells(withWhite, boardSize))
-                candidates.push_back({{singles[i].stones[0], black}, 2, 0});
+                candidates.push_back({{singles[i].stones[0], black}, 2});
         }
     }
     return judge.Choose(opening, candidates);
