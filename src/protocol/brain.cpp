@@ -12,8 +12,12 @@ std::string_view KorvessaBrain::Greeting() const { return GREETING; }
 std::string_view KorvessaBrain::AboutLine() const { return ABOUT_LINE; }
 
 // RequestMove reads the process-wide record and settings, which are the ones passed.
-int32_t KorvessaBrain::ChooseMove(const GameRecord&, const SessionSettings&, const ManagerOptions&) {
-    return RequestMove();
+int32_t KorvessaBrain::ChooseMove(const GameRecord&, const SessionSettings&, const ManagerOptions& options) {
+    RequestLimits limits;
+    limits.pollLimit = PollLimitForNodes(options.maxNodes);
+    limits.lastIteration = LastIterationForDepth(options.maxDepth);
+    limits.analysis = options.showDetail >= 1;
+    return RequestMove(limits);
 }
 
 }  // namespace protocol

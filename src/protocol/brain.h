@@ -40,6 +40,11 @@ public:
     virtual void BoardSizeChanged(int32_t /*boardSize*/) {}
     // The manager asked to forget what the brain has learnt (yxhashclear).
     virtual void ClearMemory() {}
+    // What yxshowinfo reports to Yixin-Board: the most threads the brain can use, and
+    // k for its largest hash table of 2^(k - 10) MB (10 or less: the brain keeps none
+    // that a setting sizes).
+    virtual int32_t MaxThreadNum() const { return 1; }
+    virtual int32_t MaxHashSizeExponent() const { return 0; }
 };
 
 // Korvessa: root move selection over the window of the stones (RequestMove).

@@ -6,6 +6,7 @@
 #include "protocol/board_list.h"
 #include "protocol/line_parser.h"
 #include "protocol/move_request.h"
+#include "protocol/refusals.h"
 #include "protocol/session.h"
 
 namespace protocol {
@@ -32,32 +33,35 @@ void CommandLoop::AnswerMove() {
         if (!BoardHasEmptyCell(gameRecord, sessionSettings.boardSize)) return Reply("ERROR board is full");
         if (gameRecord.count >= MAX_MOVES) return Reply("ERROR game record is full");
     }
+    if (ruleNotePending_) {
+        ruleNotePending_ = false;
+        Reply(UnsupportedRuleMessage(options_.ruleValue));
+    }
     const int32_t move = brain_.ChooseMove(gameRecord, sessionSettings, options_);
     gameRecord.moves[gameRecord.count++] = move;
     Reply(CellText(CodeX(move), CodeY(move)));
 }
 
+// START and RECTSTART keep the rule: INFO rule may come before them, and Yixin-Board
+// sends it once for a whole session of "start n" commands.
 void CommandLoop::HandleStart(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %d");
     gameRecord.count = 0;
-    sessionSettings.exactFive = 0;
-    if (fields.Complete() && AcceptedSize(fields.numbers[0])) {
-        if (sessionSettings.boardSize != fields.numbers[0]) brain_.BoardSizeChanged(fields.numbers[0]);
-        sessionSettings.boardSize = fields.numbers[0];
-        Reply("OK");
-    } else {
-        Reply("ERROR message");
-    }
+    if (!fields.Complete()) return Reply(BoardSizeRefusal());
+    if (!AcceptedSize(fields.numbers[0])) return Reply(BoardSizeRefusal(fields.numbers[0], fields.numbers[0]));
+    if (sessionSettings.boardSize != fields.numbers[0]) brain_.BoardSizeChanged(fields.numbers[0]);
+    sessionSettings.boardSize = fields.numbers[0];
+    Reply("OK");
 }
 
 void CommandLoop::HandleRectStart(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %d,%d");
     const int32_t width = fields.numbers[0], height = fields.numbers[1];
-    if (!fields.Complete() || width != height || !AcceptedSize(width)) return Reply("ERROR message");
+    if (!fields.Complete()) return Reply(BoardSizeRefusal());
+    if (width != height || !AcceptedSize(width)) return Reply(BoardSizeRefusal(width, height));
     if (sessionSettings.boardSize != width) brain_.BoardSizeChanged(width);
     sessionSettings.boardSize = width;
     gameRecord.count = 0;
-    sessionSettings.exactFive = 0;
     Reply("OK");
 }
 
@@ -74,8 +78,10 @@ void CommandLoop::HandleTurn(std::string_view line) {
 }
 
 // The whole list is read before anything is answered, so that no stone line is
-// taken for a command. A refused list leaves the record as it was.
-LoopStep CommandLoop::HandleBoard() {
+// taken for a command. A refused list leaves the record as it was. After yxboard the
+// stones of colour 1 are those of the side to move, who may be either player: the
+// record's parity carries that, and the next TURN or yxnbest continues from it.
+LoopStep CommandLoop::HandleBoard(bool answer) {
     BoardList list{};
     std::string line;
     for (;;) {
@@ -88,13 +94,39 @@ LoopStep CommandLoop::HandleBoard() {
         return LoopStep::CONTINUE;
     }
     if (BuildBoardRecord(list, gameRecord) == BoardFit::MISFIT) Reply("ERROR");
-    AnswerMove();
+    if (answer) AnswerMove();
     return LoopStep::CONTINUE;
 }
 
-// Values that do not parse change nothing; no key is answered.
+LoopStep CommandLoop::SkipList() {
+    std::string line;
+    for (;;) {
+        if (!input_.ReadLine(line)) return LoopStep::QUIT;
+        if (IsBoardListEnd(line)) return LoopStep::CONTINUE;
+    }
+}
+
+namespace {
+
+// A number that ScanFields would read but for its size.
+bool IsOversizedNumber(std::string_view word) {
+    size_t i = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
+    if (i == word.size()) return false;
+    for (; i < word.size(); ++i)
+        if (word[i] < '0' || word[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+// Values that do not parse change nothing, except that a max_node beyond 32 bits
+// lifts the limit; no key is answered.
 void CommandLoop::HandleInfo(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %s %d");
+    if (fields.filled == 2 && fields.words[1] == "max_node") {
+        const ScannedFields words = ScanFields(line, "%s %s %s");
+        if (words.Complete() && IsOversizedNumber(words.words[2])) options_.maxNodes = 0;
+    }
     if (!fields.Complete()) return;
     const std::string_view key = fields.words[1];
     const int32_t value = fields.numbers[0];
@@ -110,6 +142,7 @@ void CommandLoop::HandleInfo(std::string_view line) {
     } else if (key == "rule") {
         sessionSettings.exactFive = value % 2 != 0 ? 1 : 0;
         options_.ruleValue = value;
+        ruleNotePending_ = HasUnsupportedRuleBits(value);
     } else if (key == "max_memory") {
         options_.maxMemoryBytes = value;
     } else if (key == "max_node") {
@@ -121,6 +154,12 @@ void CommandLoop::HandleInfo(std::string_view line) {
     } else if (key == "vct") {
         options_.threesSearch = value != 0;
     }
+}
+
+// The two limits Yixin-Board reads to shape its settings dialog.
+void CommandLoop::HandleShowInfo() {
+    Reply("MESSAGE INFO MAX_THREAD_NUM " + std::to_string(brain_.MaxThreadNum()));
+    Reply("MESSAGE INFO MAX_HASH_SIZE " + std::to_string(brain_.MaxHashSizeExponent()));
 }
 
 namespace {
@@ -136,6 +175,13 @@ void HandleTakeback() {
 LoopStep CommandLoop::HandleCommand(std::string_view line) {
     switch (ReadCommandWord(line)) {
         case Command::NONE:
+        case Command::YX_QUIET:
+        case Command::YXSTOP:  // nothing is being searched while a command is read
+            break;
+        case Command::UNKNOWN:
+            // The protocol asks for UNKNOWN, so that a manager waiting on the command
+            // learns that no answer will come.
+            Reply("UNKNOWN " + std::string(CommandWord(line)));
             break;
         case Command::START:
             HandleStart(line);
@@ -147,10 +193,13 @@ LoopStep CommandLoop::HandleCommand(std::string_view line) {
             HandleTurn(line);
             break;
         case Command::BEGIN:
+        case Command::YXNBEST:  // one variation: answered as after BOARD
             AnswerMove();
             break;
         case Command::BOARD:
-            return HandleBoard();
+            return HandleBoard(true);
+        case Command::YXBOARD:
+            return HandleBoard(false);
         case Command::END:
             return LoopStep::QUIT;
         case Command::RESTART:
@@ -166,6 +215,35 @@ LoopStep CommandLoop::HandleCommand(std::string_view line) {
         case Command::TAKEBACK:
             HandleTakeback();
             break;
+        case Command::SWAP2BOARD:
+            return HandleSwap2Board();
+        case Command::YXSWAP2STEP1:
+            HandleYixinSwap2Step(1);
+            break;
+        case Command::YXSWAP2STEP2:
+            HandleYixinSwap2Step(2);
+            break;
+        case Command::YXSWAP2STEP3:
+            HandleYixinSwap2Step(3);
+            break;
+        case Command::YXSHOWFORBID:
+            // No point is forbidden under the rules the engine plays.
+            Reply("FORBID .");
+            break;
+        case Command::YXSHOWINFO:
+            HandleShowInfo();
+            break;
+        case Command::YXHASHCLEAR:
+            brain_.ClearMemory();
+            break;
+        case Command::YX_LIST_QUIET:
+            return SkipList();
+        case Command::YX_LIST_UNKNOWN: {
+            const std::string word(CommandWord(line));
+            if (SkipList() == LoopStep::QUIT) return LoopStep::QUIT;
+            Reply("UNKNOWN " + word);
+            break;
+        }
     }
     return LoopStep::CONTINUE;
 }

@@ -39,12 +39,21 @@ private:
     void HandleStart(std::string_view line);
     void HandleRectStart(std::string_view line);
     void HandleTurn(std::string_view line);
-    LoopStep HandleBoard();
+    // BOARD (answered with a move) and yxboard (the position alone, no answer).
+    LoopStep HandleBoard(bool answer);
+    // Reads and drops the lines up to the one that ends a list.
+    LoopStep SkipList();
     void HandleInfo(std::string_view line);
+    void HandleShowInfo();
+    // SWAP2BOARD and Yixin-Board's yxswap2step1..3 (swap2_commands.cpp).
+    LoopStep HandleSwap2Board();
+    void HandleYixinSwap2Step(int32_t step);
 
     Brain& brain_;
     InputSource& input_;
     ManagerOptions options_;
+    // An INFO rule with bits the engine does not play: the next move request says so.
+    bool ruleNotePending_ = false;
 };
 
 // Korvessa on the console: what pbrain-korvessa runs.

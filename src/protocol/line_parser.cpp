@@ -14,16 +14,37 @@ constexpr CommandName COMMAND_NAMES[] = {
     {"START", Command::START},     {"TURN", Command::TURN},         {"BEGIN", Command::BEGIN},
     {"BOARD", Command::BOARD},     {"END", Command::END},           {"RESTART", Command::RESTART},
     {"INFO", Command::INFO},       {"ABOUT", Command::ABOUT},       {"TAKEBACK", Command::TAKEBACK},
-    {"RECTSTART", Command::RECTSTART},
+    {"RECTSTART", Command::RECTSTART}, {"SWAP2BOARD", Command::SWAP2BOARD},
+    {"YXBOARD", Command::YXBOARD},     {"YXNBEST", Command::YXNBEST},   {"YXSHOWFORBID", Command::YXSHOWFORBID},
+    {"YXSHOWINFO", Command::YXSHOWINFO}, {"YXSTOP", Command::YXSTOP}, {"YXHASHCLEAR", Command::YXHASHCLEAR},
+    {"YXSWAP2STEP1", Command::YXSWAP2STEP1}, {"YXSWAP2STEP2", Command::YXSWAP2STEP2},
+    {"YXSWAP2STEP3", Command::YXSWAP2STEP3},
+    // Yixin-Board waits for an answer to these, which the engine does not give.
+    {"YXSEARCHDEFEND", Command::UNKNOWN}, {"YXBALANCEONE", Command::UNKNOWN},
+    {"YXBALANCETWO", Command::UNKNOWN},   {"YXSOOSORVSTEP1", Command::UNKNOWN},
+    {"YXSOOSORVSTEP2", Command::YX_LIST_UNKNOWN}, {"YXSOOSORVSTEP3", Command::YX_LIST_UNKNOWN},
+    {"YXSOOSORVSTEP4", Command::YX_LIST_UNKNOWN}, {"YXSOOSORVSTEP5", Command::YX_LIST_UNKNOWN},
+    {"YXSOOSORVSTEP6", Command::YX_LIST_UNKNOWN},
+};
+
+// Word prefixes of the commands that no exact name matches.
+constexpr CommandName COMMAND_PREFIXES[] = {
+    {"YXQUERYDATABASE", Command::YX_LIST_QUIET},  // yxquerydatabaseallt, -one, -text
+    {"YXSOOSORVSTEP", Command::UNKNOWN},
+    {"YX", Command::YX_QUIET},
 };
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-bool EqualsFolded(std::string_view word, std::string_view name) {
-    if (word.size() != name.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
+bool StartsWithFolded(std::string_view word, std::string_view name) {
+    if (word.size() < name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
         if (UpperAscii(word[i]) != name[i]) return false;
     return true;
+}
+
+bool EqualsFolded(std::string_view word, std::string_view name) {
+    return word.size() == name.size() && StartsWithFolded(word, name);
 }
 
 size_t SkipSpace(std::string_view line, size_t pos) {
@@ -69,12 +90,20 @@ bool ReadWord(std::string_view line, size_t& pos, std::string_view& word) {
 }  // namespace
 
 Command ReadCommandWord(std::string_view line) {
-    size_t pos = 0;
-    std::string_view word;
-    if (!ReadWord(line, pos, word)) return Command::NONE;
+    const std::string_view word = CommandWord(line);
+    if (word.empty()) return Command::NONE;
     for (const CommandName& entry : COMMAND_NAMES)
         if (EqualsFolded(word, entry.name)) return entry.command;
-    return Command::NONE;
+    for (const CommandName& entry : COMMAND_PREFIXES)
+        if (StartsWithFolded(word, entry.name)) return entry.command;
+    return Command::UNKNOWN;
+}
+
+std::string_view CommandWord(std::string_view line) {
+    size_t pos = 0;
+    std::string_view word;
+    if (!ReadWord(line, pos, word)) return {};
+    return word;
 }
 
 ScannedFields ScanFields(std::string_view line, std::string_view pattern) {

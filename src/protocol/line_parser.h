@@ -7,7 +7,8 @@
 namespace protocol {
 
 enum class Command {
-    NONE,  // no word on the line, or a word that names no command
+    NONE,     // no word on the line
+    UNKNOWN,  // a word that names no command the engine implements: answered UNKNOWN
     START,
     TURN,
     BEGIN,
@@ -18,11 +19,31 @@ enum class Command {
     ABOUT,
     TAKEBACK,
     RECTSTART,
+    SWAP2BOARD,
+    // Yixin-Board's commands.
+    YXBOARD,
+    YXNBEST,
+    YXSHOWFORBID,
+    YXSHOWINFO,
+    YXSTOP,
+    YXHASHCLEAR,
+    YXSWAP2STEP1,
+    YXSWAP2STEP2,
+    YXSWAP2STEP3,
+    YX_LIST_QUIET,    // a database query: coordinate lines up to "done", no answer wanted
+    YX_QUIET,         // any other yx word: sent without waiting, consumed without a reply
+    YX_LIST_UNKNOWN,  // a waiting command with coordinate lines up to "done" that the
+                      // engine does not implement: the list is read, then UNKNOWN
 };
 
 // The first white-space-delimited word of the line, compared with ASCII letters
-// folded to upper case; every other byte must match exactly.
+// folded to upper case; every other byte must match exactly. Words beginning with
+// YX that name none of Yixin-Board's commands below are YX_QUIET, except the waiting
+// ones (yxsearchdefend, yxbalance*, yxsoosorvstep*), which are UNKNOWN or YX_LIST_UNKNOWN.
 Command ReadCommandWord(std::string_view line);
+
+// The first white-space-delimited word of the line as sent; empty when there is none.
+std::string_view CommandWord(std::string_view line);
 
 // White space as the protocol counts it: blank, tab, newline, vertical tab, form
 // feed and carriage return. Bytes of 128 and above are never white space.

@@ -111,16 +111,31 @@ bool BoardHasEmptyCell(const GameRecord& record, int32_t boardSize) {
     return distinct < boardSize * boardSize;
 }
 
-int32_t RequestMove() {
+int32_t LastIterationForDepth(int32_t maxDepth) {
+    if (maxDepth <= 0) return -1;
+    return std::min((maxDepth - 1) / 2, SEARCH_MAX_DEPTH);
+}
+
+int64_t PollLimitForNodes(int64_t maxNodes) {
+    return (maxNodes >= 1 && maxNodes <= 0x7fffffff) ? maxNodes : 0;
+}
+
+int32_t RequestMove(const RequestLimits& limits) {
     StartRequestClock(sessionSettings);
+    search::searchClock.pollCount = 0;
+    search::searchClock.pollLimit = limits.pollLimit;
     if (gameRecord.count == 0) return EmptyRecordMove(sessionSettings.boardSize);
 
     board::SearchBoard board{};
     const Window window =
         PrepareSearchBoard(gameRecord, sessionSettings.boardSize, sessionSettings.exactFive, board);
-    const int32_t move = search::SelectRootMove(board, SEARCH_MAX_DEPTH, SEARCH_ROOT_CANDIDATES,
-                                                SEARCH_DECAY_NUM, SEARCH_DECAY_DEN);
+    const search::AnalysisOutput analysis{window.left, window.top};
+    const int32_t move =
+        search::SelectRootMove(board, SEARCH_MAX_DEPTH, SEARCH_ROOT_CANDIDATES, SEARCH_DECAY_NUM,
+                               SEARCH_DECAY_DEN, limits.lastIteration, limits.analysis ? &analysis : nullptr);
     return WindowToGlobal(window, move);
 }
+
+int32_t RequestMove() { return RequestMove(RequestLimits{}); }
 
 }  // namespace protocol

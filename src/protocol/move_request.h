@@ -59,9 +59,26 @@ int32_t EmptyRecordMove(int32_t boardSize);
 // however often they were recorded.
 bool BoardHasEmptyCell(const GameRecord& record, int32_t boardSize);
 
+// What a manager may ask of one request beyond its time budget.
+struct RequestLimits {
+    int64_t pollLimit = 0;        // > 0: the search stops after this many node polls
+    int32_t lastIteration = -1;   // < 0: deepen up to SEARCH_MAX_DEPTH
+    bool analysis = false;        // print the analysis lines as the search deepens
+};
+
+// The last deepening iteration that INFO max_depth allows: the last one whose look-
+// ahead, 2k + 1 plies for iteration k, is at most maxDepth; iteration 0 always runs.
+// maxDepth <= 0 sets no limit (-1).
+int32_t LastIterationForDepth(int32_t maxDepth);
+
+// The poll limit of INFO max_node: the value itself from 1 to 2^31 - 1, otherwise none (0).
+int64_t PollLimitForNodes(int64_t maxNodes);
+
 // The engine's move for gameRecord and sessionSettings, as a global move code.
 // Preconditions (checked by the command loop): a non-empty record lies on an
-// accepted board that still has an empty cell.
-int32_t RequestMove();
+// accepted board that still has an empty cell. The poll counter restarts at 0 and
+// the poll limit is the request's, on every request.
+int32_t RequestMove(const RequestLimits& limits);
+int32_t RequestMove();  // with no limits
 
 }  // namespace protocol

@@ -30,10 +30,22 @@ bool IsViable(int32_t score, int32_t iteration) {
     return score >= 0 || (iteration >= 1 && score > EMPTY_SLOT);
 }
 
+BoardCell ToBoard(const AnalysisOutput& analysis, int32_t code, int32_t n) {
+    return {code % n + analysis.windowLeft, code / n + analysis.windowTop};
+}
+
+// Iteration k looks 2k + 1 plies ahead: the root move and 2k replies.
+void PrintIteration(const AnalysisOutput* analysis, int32_t iteration, int32_t score, int32_t code, int32_t n) {
+    if (analysis == nullptr) return;
+    const BoardCell best = ToBoard(*analysis, code, n);
+    PrintAnalysis({0, 1, 2 * iteration + 1, ReportedEvaluation(score), {&best, 1}});
+}
+
 }  // namespace
 
 int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t rootCandidates,
-                       int32_t decayNum, int32_t decayDen, int32_t lastIteration) {
+                       int32_t decayNum, int32_t decayDen, int32_t lastIteration,
+                       const AnalysisOutput* analysis) {
     // 1-2. Fresh request state.
     searchClock.timedOut = false;
     platform::WriteLine("MESSAGE Expected time=" + std::to_string(searchClock.expectedMs) + "ms");
@@ -53,6 +65,7 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
     const int32_t win = threat::FindVcf(board, 8);
     if (win < n * n) {
         platform::WriteLine("MESSAGE Here it is!");
+        PrintIteration(analysis, 0, WIN_SCORE, win, n);
         rootReport = {RootOutcome::WIN, START_BEST};
         return win;
     }
@@ -101,6 +114,7 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
         }
         if (viable == 1) {
             platform::WriteLine("MESSAGE Let me see...");
+            if (analysis != nullptr) PrintRealtimeBest(ToBoard(*analysis, bestMove, n));
             rootReport = {RootOutcome::SINGLE, evaluation};
             return bestMove;
         }
@@ -124,6 +138,8 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
                 if (value >= WIN_SCORE) break;
             }
         }
+
+        if (bestScore > START_BEST) PrintIteration(analysis, iteration, bestScore, bestMove, n);
 
         // 7.7 Deepen only while the best score is undecided.
         if (stop || !IsUndecided(bestScore)) break;

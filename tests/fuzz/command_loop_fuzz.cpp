@@ -72,22 +72,56 @@ bool ReadMoveLine(std::string_view line, int32_t& x, int32_t& y) {
     std::abort();
 }
 
-// Every line the engine prints is a message, OK, an error, the about line or a move.
+// A move on the board (once a size is set) that is the record's entry `index` and on no
+// earlier entry.
+void CheckRecordedMove(std::string_view line, int32_t x, int32_t y, int32_t index) {
+    const protocol::GameRecord& record = protocol::gameRecord;
+    if (index < 0 || record.moves[index] != protocol::MoveCode(x, y)) Fail("not the move just recorded", line);
+    const int32_t size = protocol::sessionSettings.boardSize;
+    if (x < 0 || y < 0 || (size > 0 && (x >= size || y >= size))) Fail("a move off the board", line);
+    for (int32_t i = 0; i < index; ++i)
+        if (record.moves[i] == record.moves[index]) Fail("a move on a stone", line);
+}
+
+// A swap2 answer of two or three stones, "x,y x,y[ x,y]": the record's last entries.
+bool CheckStonePairs(std::string_view line) {
+    int32_t pairs[3][2];
+    int32_t count = 0;
+    for (size_t start = 0; count < 3;) {
+        const size_t space = line.find(' ', start);
+        const std::string_view token = line.substr(start, space == std::string_view::npos ? line.npos : space - start);
+        if (!ReadMoveLine(token, pairs[count][0], pairs[count][1])) return false;
+        ++count;
+        if (space == std::string_view::npos) break;
+        start = space + 1;
+    }
+    if (count < 2 || line.find(' ') == std::string_view::npos) return false;
+    const int32_t first = protocol::gameRecord.count - count;
+    if (first < 0) Fail("more stones than the record holds", line);
+    for (int32_t i = 0; i < count; ++i) CheckRecordedMove(line, pairs[i][0], pairs[i][1], first + i);
+    return true;
+}
+
+// An analysis line: an INFO key with a value, which Yixin-Board reads after every key.
+bool IsAnalysisLine(std::string_view line) {
+    constexpr std::string_view KEYS[] = {"INFO PV ", "INFO NUMPV ", "INFO DEPTH ", "INFO BESTLINE ", "INFO EVAL "};
+    for (const std::string_view key : KEYS)
+        if (line.starts_with(key) && line.size() > key.size()) return true;
+    return false;
+}
+
+// Every line the engine prints is a message, OK, an error, UNKNOWN, SWAP, FORBID, an
+// analysis line, the about line, a move, or the two or three stones of a swap2 answer.
 // A move is printed right after it was appended to the record: it must be the record's
 // last entry, on the board (once a size is set) and on no earlier entry.
 void CheckLine(std::string_view line) {
     if (line.starts_with("MESSAGE ") || line == "OK" || line == "ERROR" || line.starts_with("ERROR ") ||
+        line.starts_with("UNKNOWN ") || line == "SWAP" || line == "FORBID ." || IsAnalysisLine(line) ||
         line == protocol::ABOUT_LINE)
         return;
     int32_t x = 0, y = 0;
-    if (!ReadMoveLine(line, x, y)) Fail("not a protocol line", line);
-    const protocol::GameRecord& record = protocol::gameRecord;
-    if (record.count < 1 || record.moves[record.count - 1] != protocol::MoveCode(x, y))
-        Fail("not the move just recorded", line);
-    const int32_t size = protocol::sessionSettings.boardSize;
-    if (x < 0 || y < 0 || (size > 0 && (x >= size || y >= size))) Fail("a move off the board", line);
-    for (int32_t i = 0; i + 1 < record.count; ++i)
-        if (record.moves[i] == record.moves[record.count - 1]) Fail("a move on a stone", line);
+    if (ReadMoveLine(line, x, y)) return CheckRecordedMove(line, x, y, protocol::gameRecord.count - 1);
+    if (!CheckStonePairs(line)) Fail("not a protocol line", line);
 }
 
 // Forgets every byte once the line it ends has been checked.

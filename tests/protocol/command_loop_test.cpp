@@ -76,29 +76,39 @@ TEST_F(Session, InfoKeysSetTheBudgetsAndTheRule) {
     }
 }
 
+// START and RECTSTART keep the rule that INFO rule set before them; sizes are
+// refused with the range the engine plays.
 TEST_F(Session, StartAndRectstart) {
     EXPECT_EQ(Run("START 15\nINFO rule 1\nTURN 7,7\n").front(), "OK");
     ASSERT_EQ(gameRecord.count, 2);
 
-    // A refused START still empties the record and clears the rule.
-    EXPECT_EQ(Run("START 21\n"), std::vector<std::string>{"ERROR message"});
+    // A refused START still empties the record; the board size and the rule stay.
+    EXPECT_EQ(Run("START 21\n"),
+              std::vector<std::string>{"ERROR size 21 is not supported: square boards of 5 to 20 cells only"});
     EXPECT_EQ(gameRecord.count, 0);
-    EXPECT_EQ(sessionSettings.exactFive, 0);
+    EXPECT_EQ(sessionSettings.exactFive, 1);
     EXPECT_EQ(sessionSettings.boardSize, 15);
 
     // A refused RECTSTART changes nothing.
-    Run("INFO rule 1\nTURN 7,7\n");
-    const std::vector<std::string> refused = {"ERROR message", "ERROR message", "ERROR message"};
+    Run("TURN 7,7\n");
+    const std::vector<std::string> refused = {
+        "ERROR board 15x20 is not supported: square boards of 5 to 20 cells only",
+        "ERROR size 4 is not supported: square boards of 5 to 20 cells only",
+        "ERROR unreadable board size: square boards of 5 to 20 cells only"};
     EXPECT_EQ(Run("RECTSTART 15,20\nRECTSTART 4,4\nRECTSTART 15 ,15\n"), refused);
     EXPECT_EQ(gameRecord.count, 2);
-    EXPECT_EQ(sessionSettings.exactFive, 1);
     EXPECT_EQ(Run("RECTSTART 20,20\n"), std::vector<std::string>{"OK"});
     EXPECT_EQ(sessionSettings.boardSize, 20);
     EXPECT_EQ(gameRecord.count, 0);
-    EXPECT_EQ(sessionSettings.exactFive, 0);
+    EXPECT_EQ(sessionSettings.exactFive, 1);
 
-    EXPECT_EQ(Run("start 5\nSTART 2147483653\n"), (std::vector<std::string>{"OK", "ERROR message"}));
+    // Yixin-Board's lower-case start, sent before every position, keeps the rule too.
+    EXPECT_EQ(Run("start 5\nSTART 2147483653\n"),
+              (std::vector<std::string>{"OK", "ERROR unreadable board size: square boards of 5 to 20 cells only"}));
     EXPECT_EQ(sessionSettings.boardSize, 5);
+    EXPECT_EQ(sessionSettings.exactFive, 1);
+    Run("INFO rule 0\nstart 15\n");
+    EXPECT_EQ(sessionSettings.exactFive, 0);
 }
 
 // Every refused command leaves the record exactly as it was and plays no move.

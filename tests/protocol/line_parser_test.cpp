@@ -26,14 +26,28 @@ TEST(ReadCommandWord, FoldsAsciiCaseOfTheFirstWordOnly) {
         {"about", Command::ABOUT},
         {"TAKEBACK 7,8", Command::TAKEBACK},
         {"rectstart 15,15", Command::RECTSTART},
-        {"STARTX 15", Command::NONE},          // whole-word equality
-        {"STAR 15", Command::NONE},
-        {"START,15", Command::NONE},           // the comma belongs to the word
-        {"\xc5TART 15", Command::NONE},        // bytes above 127 are not folded
+        {"STARTX 15", Command::UNKNOWN},       // whole-word equality
+        {"STAR 15", Command::UNKNOWN},
+        {"START,15", Command::UNKNOWN},        // the comma belongs to the word
+        {"\xc5TART 15", Command::UNKNOWN},     // bytes above 127 are not folded
         {"", Command::NONE},
         {"  \t\r", Command::NONE},
-        {"X END", Command::NONE},              // only the first word counts
-        {std::string("END\0", 4), Command::NONE},
+        {"X END", Command::UNKNOWN},           // only the first word counts
+        {std::string("END\0", 4), Command::UNKNOWN},
+        {"SWAP2BOARD", Command::SWAP2BOARD},
+        {"yxboard", Command::YXBOARD},
+        {"yxnbest 3", Command::YXNBEST},
+        {"yxswap2step2", Command::YXSWAP2STEP2},
+        {"yxquerydatabaseallt", Command::YX_LIST_QUIET},
+        {"yxquerydatabaseone", Command::YX_LIST_QUIET},
+        {"yxblockreset", Command::YX_QUIET},   // any other yx word is consumed quietly
+        {"yxhashclear", Command::YXHASHCLEAR},
+        {"yxsearchdefend", Command::UNKNOWN},  // waited on, not implemented
+        {"yxbalancetwo 2", Command::UNKNOWN},
+        {"yxsoosorvstep1", Command::UNKNOWN},
+        {"yxsoosorvstep4", Command::YX_LIST_UNKNOWN},
+        {"yxsoosorvstep9", Command::UNKNOWN},
+        {"yxswap2step4", Command::YX_QUIET},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
