@@ -193,6 +193,21 @@ void OpenFourMakingCells(const DirectionBoard& dir, int32_t side, CellColumns& o
     }
 }
 
+void OpenFourStoppingCells(const DirectionBoard& dir, int32_t side, CellColumns& out) {
+    const int32_t n = dir.windowSize;
+    const int32_t s = LineSide(side);
+    const bool exactFive = board::boardRules.exactFive != 0;
+    out = CellColumns{};
+    for (int32_t w = 0; w < 2; ++w) {
+        for (uint64_t bits = dir.threeOrMore[s].words[w]; bits != 0; bits &= bits - 1) {
+            const int32_t line = w * 64 + __builtin_ctzll(bits);
+            const uint32_t empty = EmptyOf(dir, line);
+            const uint32_t starts = SixWindows(dir.stones[s][line], empty, 3, exactFive);
+            AddCells(out, line, (starts | (starts << 5) | SpreadMiddles(starts)) & empty, n);
+        }
+    }
+}
+
 ThreeDefence ThreeDefenceSet(const DirectionBoard& dir, int32_t side) {
     const int32_t n = dir.windowSize;
     const int32_t s = LineSide(side);

@@ -67,6 +67,10 @@ StoneThreats ThreatsAt(const DirectionBoard& dir, int32_t x, int32_t y);
 void ThreeMakingCells(const DirectionBoard& dir, int32_t side, CellColumns& out);
 void OpenFourMakingCells(const DirectionBoard& dir, int32_t side, CellColumns& out);
 
+// Every cell that stops at least one of side's open fours-to-be: each open-four maker and
+// the two ends of the four it makes (the union of what ThreeDefenceSet intersects).
+void OpenFourStoppingCells(const DirectionBoard& dir, int32_t side, CellColumns& out);
+
 // The defence set of side's threes as window move codes in scan order (x outer, y inner).
 // `threatened` is false when side has no open-four maker: there is no three to defend.
 constexpr int32_t MAX_THREE_DEFENCES = 3;  // a maker and the two ends of its four

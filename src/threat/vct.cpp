@@ -135,7 +135,10 @@ VctResult VctSearch::Find(const board::SearchBoard& board, int32_t side, const V
             result.move = move;
             break;
         }
-        if (!cut) break;  // nothing was cut by the depth: a deeper iteration finds nothing more
+        if (!cut) {  // nothing was cut by the depth: a deeper iteration finds nothing more
+            result.settled = true;
+            break;
+        }
     }
     result.nodes = nodes;
     result.stopped = stopped;
@@ -192,10 +195,11 @@ int32_t VctSearch::AttackBody(int32_t depth) {
     int32_t moves[CELLS];
     const int32_t count = AttackerMoves(moves);
     for (int32_t i = 0; i < count; ++i) {
-        Play(moves[i], attacker);
+        const int32_t move = moves[i];
+        Play(move, attacker);
         const bool won = DefenceNode(depth - 1);
-        TakeBack(moves[i], attacker);
-        if (won) return moves[i];
+        TakeBack(move, attacker);
+        if (won) return move;
         if (stopped) break;
     }
     return NO_VCT;
@@ -212,10 +216,11 @@ int32_t VctSearch::AttackerMoves(int32_t* out) {
     int32_t ranks[CELLS];
     int32_t count = 0;
     ForEachCell(cells, [&](int32_t x, int32_t y) {
-        const int32_t rank = Rank(ThreatsIfPlaced(dir, x, y, attacker).shape);
+        const StoneThreats threats = ThreatsIfPlaced(dir, x, y, attacker);
+        const int32_t rank = Rank(threats.shape);
         if (rank == 0) return;
         out[count] = x + n * y;
-        ranks[count++] = rank;
+        ranks[count++] = rank * 64 + Neighbourhood(x, y);
     });
     // Stable by rank: within a rank the scan order stays.
     int32_t order[CELLS];
@@ -225,6 +230,22 @@ int32_t VctSearch::AttackerMoves(int32_t* out) {
     for (int32_t i = 0; i < count; ++i) sorted[i] = out[order[i]];
     std::copy(sorted, sorted + count, out);
     return count;
+}
+
+// Within a rank, cells among more of the attacker's stones first: the square of side 5
+// around the cell, the inner square of side 3 counting twice.
+int32_t VctSearch::Neighbourhood(int32_t x, int32_t y) const {
+    int32_t score = 0;
+    for (int32_t dx = -2; dx <= 2; ++dx) {
+        const int32_t cx = x + dx;
+        if (cx < 0 || cx >= n) continue;
+        for (int32_t dy = -2; dy <= 2; ++dy) {
+            const int32_t cy = y + dy;
+            if (cy < 0 || cy >= n || DirectionCell(dir, cx, cy) != attacker) continue;
+            score += (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) ? 2 : 1;
+        }
+    }
+    return std::min(score, 63);
 }
 
 int32_t VctSearch::DefenderAnswers(int32_t* out) {
@@ -319,6 +340,11 @@ void VctSearch::CollectProof(bool attackerToMove, std::vector<uint8_t>& marks, i
         });
         return;
     }
+    // Each of the attacker's threes, not only their common defence: a stone put there
+    // before the threat is made spoils one of them.
+    CellColumns stops;
+    OpenFourStoppingCells(dir, attacker, stops);
+    ForEachCell(stops, [&](int32_t x, int32_t y) { marks[x + n * y] = 1; });
     int32_t answers[CELLS];
     const int32_t count = DefenderAnswers(answers);
     for (int32_t i = 0; i < count; ++i) {

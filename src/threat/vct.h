@@ -38,6 +38,7 @@ struct VctResult {
     int32_t depth = 0;      // the iteration that found it, or the last one completed
     int64_t nodes = 0;      // nodes searched by this call
     bool stopped = false;   // the budget, the clock or the stop check ended the call
+    bool settled = false;   // no win, and no line was cut by the depth: none at any depth
     bool Won() const { return move != NO_VCT; }
 };
 
@@ -59,8 +60,10 @@ public:
     // Window size and rule come from board::boardRules. The board is unchanged on return.
     VctResult Find(const board::SearchBoard& board, int32_t attacker, const VctLimits& limits);
 
-    // The opponent of the side to move has a win, as if it moved now: the cells whose
-    // stone may stop it. A cell outside the set leaves the proof standing.
+    // Whether the opponent of the side to move has a win, as if it moved now, and the
+    // cells whose stone may stop it. A stone elsewhere leaves every line of the proof as
+    // it was, though it can still matter by giving the mover a four later in a line; the
+    // caller tries each candidate (Find for the opponent after it).
     Refutations RefutationsOf(const board::SearchBoard& board, int32_t opponent, const VctLimits& limits);
 
     // Empties the table (results stay valid across calls of one window size and rule,
@@ -92,6 +95,7 @@ private:
     // threatens nothing.
     int32_t DefenderAnswers(int32_t* out);
     int32_t AttackerMoves(int32_t* out);
+    int32_t Neighbourhood(int32_t x, int32_t y) const;
     void Play(int32_t code, int32_t side);
     void TakeBack(int32_t code, int32_t side);
     Entry* Probe(uint64_t key);
