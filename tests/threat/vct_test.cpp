@@ -227,7 +227,7 @@ protected:
     void SetUp() override {
         VctTest::SetUp();
         limits.maxDepth = 12;
-        limits.nodeBudget = 300000;
+        limits.nodeBudget = 75000 * threat_test::ORACLE_QUARTERS;  // the wins below need 25000 at most
     }
     // The position after `moves` more moves.
     board::SearchBoard After(const char* game, std::initializer_list<const char*> moves) {
