@@ -12,6 +12,7 @@ namespace threat {
 namespace {
 
 constexpr int32_t CELLS = MAX_WINDOW * MAX_WINDOW;
+constexpr int32_t ROOT_VCF_REQUEST = 8;  // FindVcfFor's deepest: four fours before the decisive move
 
 constexpr uint64_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9e3779b97f4a7c15ull);
@@ -71,6 +72,16 @@ void ForEachCell(const CellColumns& cells, Visit visit) {
     }
 }
 
+// Moves the listed cell to the front, keeping the order of the others.
+void PutFirst(int32_t* cells, int32_t count, int32_t cell) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (cells[i] != cell) continue;
+        for (; i > 0; --i) cells[i] = cells[i - 1];
+        cells[0] = cell;
+        return;
+    }
+}
+
 }  // namespace
 
 VctSearch::VctSearch(int32_t tableBits) : table(size_t(1) << tableBits), mask((uint64_t(1) << tableBits) - 1) {}
@@ -101,7 +112,9 @@ void VctSearch::TakeBack(int32_t code, int32_t side) {
 
 bool VctSearch::Stopped() {
     if (stopped) return true;
-    if (nodes >= limits->nodeBudget || search::DeadlinePassed() ||
+    // Every node checks the budget; the clock is read every 8 nodes (FindVcfFor reads it
+    // at each of its own), the stop check every 64.
+    if (nodes >= limits->nodeBudget || ((nodes & 7) == 0 && search::DeadlinePassed()) ||
         (limits->stop && (nodes & 63) == 0 && limits->stop())) {
         stopped = true;
     }
@@ -124,9 +137,22 @@ VctResult VctSearch::Find(const board::SearchBoard& board, int32_t side, const V
     }
     nodes = 0;
     stopped = false;
+    rootStones = work.stoneCount;
+    killers.fill(-1);
 
     VctResult result;
-    for (int32_t depth = 1; depth <= lim.maxDepth; ++depth) {
+    // 1. A win by fours alone, searched to FindVcfFor's full depth: the certain kind.
+    if (!Stopped()) {
+        const int32_t vcf = FindVcfForOn(work, dir, side, ROOT_VCF_REQUEST);
+        if (search::searchClock.timedOut) stopped = true;
+        if (vcf < n * n) {
+            result.move = vcf;
+            result.byFours = true;
+            Store(hash, WIN, vcf, SETTLED);  // the proof walk starts from the table
+        }
+    }
+    // 2. Deepening over threes and fours.
+    for (int32_t depth = 1; depth <= lim.maxDepth && !result.Won() && !stopped; ++depth) {
         cut = false;
         const int32_t move = AttackNode(depth);
         if (stopped) break;
@@ -194,12 +220,17 @@ int32_t VctSearch::AttackBody(int32_t depth) {
     // 4. Every four and three, double threats first.
     int32_t moves[CELLS];
     const int32_t count = AttackerMoves(moves);
+    int16_t& killer = killers[Ply()];
+    PutFirst(moves, count, killer);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t move = moves[i];
         Play(move, attacker);
         const bool won = DefenceNode(depth - 1);
         TakeBack(move, attacker);
-        if (won) return move;
+        if (won) {
+            killer = int16_t(move);
+            return move;
+        }
         if (stopped) break;
     }
     return NO_VCT;
@@ -301,11 +332,16 @@ bool VctSearch::DefenceBody(int32_t depth) {
     int32_t answers[CELLS];
     const int32_t count = DefenderAnswers(answers);
     if (count < 0) return false;  // no threat: the defender moves freely
+    int16_t& killer = killers[Ply()];
+    PutFirst(answers, count, killer);
     for (int32_t i = 0; i < count; ++i) {
         Play(answers[i], -attacker);
         const bool won = AttackNode(depth) != NO_VCT;
         TakeBack(answers[i], -attacker);
-        if (!won) return false;
+        if (!won) {
+            killer = int16_t(answers[i]);
+            return false;
+        }
     }
     return true;
 }

@@ -15,6 +15,7 @@
 // its own nodes; it is bounded by a node budget, by search::DeadlinePassed() (polled at
 // every node, as FindVcfFor does) and by an optional stop check. The continuous-fours search it calls keeps process-wide state (the
 // threat cache and sequence), so only one search of either kind runs at a time.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,13 +30,15 @@ constexpr int32_t NO_VCT = -1;
 struct VctLimits {
     int32_t maxDepth = 8;          // attacker threats in a line, besides the fours of FindVcfFor
     int64_t nodeBudget = 100000;   // nodes of one Find call
-    int32_t vcfRequest = 7;        // the request code passed to FindVcfFor at every attacker node
+    int32_t vcfRequest = 3;        // FindVcfFor's request at every attacker node below the root
+                                   // (the root asks with 8, its deepest)
     std::function<bool()> stop;    // optional: stop when it returns true (polled every 64 nodes)
 };
 
 struct VctResult {
     int32_t move = NO_VCT;  // the first move of a win (window move code), or NO_VCT
-    int32_t depth = 0;      // the iteration that found it, or the last one completed
+    int32_t depth = 0;      // the iteration that found it (0: FindVcfFor at the root), or the last one completed
+    bool byFours = false;   // the win is FindVcfFor's, by fours alone
     int64_t nodes = 0;      // nodes searched by this call
     bool stopped = false;   // the budget, the clock or the stop check ended the call
     bool settled = false;   // no win, and no line was cut by the depth: none at any depth
@@ -116,6 +119,10 @@ private:
     int64_t nodes = 0;
     bool stopped = false;
     bool cut = false;  // a no-win below the current node was cut by the depth limit
+    int32_t rootStones = 0;
+    // By ply: the last answer that refuted a threat, the last threat that won; tried first.
+    std::array<int16_t, board::MAX_WINDOW * board::MAX_WINDOW + 1> killers{};
+    int32_t Ply() const { return work.stoneCount - rootStones; }
 };
 
 }  // namespace threat
