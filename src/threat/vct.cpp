@@ -12,6 +12,7 @@ namespace threat {
 namespace {
 
 constexpr int32_t CELLS = MAX_WINDOW * MAX_WINDOW;
+constexpr int32_t MAX_PLY = 128;         // stones a line may add below the root
 constexpr int32_t ROOT_VCF_REQUEST = 8;  // FindVcfFor's deepest: four fours before the decisive move
 
 constexpr uint64_t SplitMix(uint64_t& state) {
@@ -174,6 +175,10 @@ VctResult VctSearch::Find(const board::SearchBoard& board, int32_t side, const V
 
 int32_t VctSearch::AttackNode(int32_t depth) {
     if (Stopped()) return NO_VCT;
+    if (Ply() >= MAX_PLY) {  // a long chain of counter-fours: bounds the stack
+        cut = true;
+        return NO_VCT;
+    }
     ++nodes;
     const uint64_t key = hash;
     if (const Entry* e = Probe(key)) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -276,7 +277,11 @@ TEST_F(LostGames, ThirdGameLongWinAfter105) {
     limits.nodeBudget = 3000000;
     threat::VctSearch big(20);
     board::SearchBoard b = After(GAME_3, {"10,5"});
+    const auto start = std::chrono::steady_clock::now();
     const threat::VctResult r = big.Find(b, -1, limits);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("VctSearch after 10,5: move %s, iteration %d, %lld nodes, %.0f nodes/s\n", CellText(r.move).c_str(),
+                r.depth, static_cast<long long>(r.nodes), r.nodes / seconds);
     ASSERT_TRUE(r.Won());
     EXPECT_GE(r.depth, 8);
 }
