@@ -256,13 +256,16 @@ TEST_F(LostGames, FirstGameBlacksThreatAndItsAnswers) {
     ExpectRealWin(b, 1);
 }
 
-TEST_F(LostGames, SecondGameWhiteWinsAfter76) {
+TEST_F(LostGames, SecondGameWhiteWinsAfter76AndAfterEachAnswer) {
     board::SearchBoard b = After(GAME_2, {"7,6"});
     ExpectRealWin(b, -1);
-    // 11,7, one of the answers thought to hold, loses to white's threes from 9,5 as well:
-    // the win is played out against every defence.
-    b = After(GAME_2, {"11,7"});
-    ExpectRealWin(b, -1);
+    // The four answers thought to hold (10,6, 10,7, 10,8 and 11,7) lose to white's threes
+    // as well: each win is played out against every defence.
+    for (const char* answer : {"10,6", "10,7", "10,8", "11,7"}) {
+        SCOPED_TRACE(answer);
+        b = After(GAME_2, {answer});
+        ExpectRealWin(b, -1);
+    }
 }
 
 TEST_F(LostGames, ThirdGameNineFourHolds) {
@@ -272,7 +275,8 @@ TEST_F(LostGames, ThirdGameNineFourHolds) {
 
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 TEST_F(LostGames, ThirdGameLongWinAfter105) {
-    // A long line of threes and fours: about two million nodes, so optimised builds only.
+    // A long line of threes and fours (about a million nodes, and some 85000 positions to
+    // play it out), so optimised builds only.
     limits.maxDepth = 12;
     limits.nodeBudget = 3000000;
     threat::VctSearch big(20);
@@ -284,6 +288,10 @@ TEST_F(LostGames, ThirdGameLongWinAfter105) {
                 r.depth, static_cast<long long>(r.nodes), r.nodes / seconds);
     ASSERT_TRUE(r.Won());
     EXPECT_GE(r.depth, 8);
+    const threat_test::ClaimCheck check = CheckClaim(b, -1, r.move, big, limits, 300000);
+    EXPECT_TRUE(check.held) << check.failure;
+    EXPECT_TRUE(check.complete);
+    std::printf("played out against every defence: %lld positions\n", static_cast<long long>(check.positions));
 }
 #endif
 
