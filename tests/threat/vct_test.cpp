@@ -228,7 +228,7 @@ protected:
     void SetUp() override {
         VctTest::SetUp();
         limits.maxDepth = 12;
-        limits.nodeBudget = 75000 * threat_test::ORACLE_QUARTERS;  // the wins below need 25000 at most
+        limits.nodeBudget = 150000;  // the wins below need 75000 at most
     }
     // The position after `moves` more moves.
     board::SearchBoard After(const char* game, std::initializer_list<const char*> moves) {
@@ -251,9 +251,12 @@ TEST_F(LostGames, FirstGameBlacksThreatAndItsAnswers) {
     // 6,6 takes the threat's first cell: no win is found for black.
     b = After(GAME_1, {"6,6"});
     EXPECT_FALSE(search.Find(b, 1, limits).Won());
-    // 7,7 stops the fours but not black's threes: black wins after it too.
-    b = After(GAME_1, {"7,7"});
-    ExpectRealWin(b, 1);
+    // 7,7 and 8,8 stop the fours but not black's threes: black wins after them too.
+    for (const char* answer : {"7,7", "8,8"}) {
+        SCOPED_TRACE(answer);
+        b = After(GAME_1, {answer});
+        ExpectRealWin(b, 1);
+    }
 }
 
 TEST_F(LostGames, SecondGameWhiteWinsAfter76AndAfterEachAnswer) {
