@@ -46,8 +46,10 @@ struct VctResult {
 };
 
 // The moves worth trying against the opponent's win: every cell of its proof (the
-// attacker's moves and every defender answer the search considered) and the mover's own
-// fours and threes, each once, in scan order (x outer, y inner).
+// attacker's moves, every defender answer the search considered, and at each defender
+// turn every cell that spoils one of the attacker's threes: a stone there now stops that
+// three before it is made) and the mover's own fours and threes, each once, in scan order
+// (x outer, y inner).
 struct Refutations {
     VctResult threat;            // the opponent's search
     std::vector<int32_t> cells;  // empty when the opponent has no win
