@@ -158,19 +158,30 @@ std::string ResultsText(const ResultTally& tally, Model model, const SprtSetting
     return text;
 }
 
-// The test's state over every finished pair; a bound crossed earlier (the match then
-// stopped and finished its pairs in flight) decides, whatever the last pairs did.
-std::string SprtLine(const ResultTally& tally, Model model, const SprtSettings& sprt, SprtDecision crossed) {
+// Where the test crossed a bound: the match then stopped and finished its pairs in
+// flight, which move the LLR on but do not change the decision.
+struct SprtCrossing {
+    SprtDecision decision = SPRT_CONTINUE;
+    double llr = 0;
+    int32_t games = 0;
+};
+
+// The test's state over every finished pair, and the decision taken at the crossing.
+std::string SprtLine(const ResultTally& tally, Model model, const SprtSettings& sprt, const SprtCrossing& crossed) {
     SprtState state = Sprt(EstimateStrength(tally.counts, model), sprt);
-    if (crossed == SPRT_H0 || crossed == SPRT_H1) state.decision = crossed;
-    char text[192];
-    std::snprintf(text, sizeof text, "SPRT elo0=%g elo1=%g alpha=%g beta=%g: %s: %s", sprt.elo0, sprt.elo1,
-                  sprt.alpha, sprt.beta, FormatSprt(state).c_str(), SprtVerdict(state));
-    return text;
+    char text[256];
+    std::snprintf(text, sizeof text, "SPRT elo0=%g elo1=%g alpha=%g beta=%g: %s: ", sprt.elo0, sprt.elo1,
+                  sprt.alpha, sprt.beta, FormatSprt(state).c_str());
+    std::string line = text;
+    if (crossed.decision == SPRT_CONTINUE) return line + SprtVerdict(state);
+    state.decision = crossed.decision;
+    std::snprintf(text, sizeof text, "%s (LLR %+.2f after %d games; the games in flight were finished)",
+                  SprtVerdict(state), crossed.llr, static_cast<int>(crossed.games));
+    return line + text;
 }
 
 void PrintSummary(int32_t games, const Options& options, const MatchSettings& settings, const EngineTotals totals[2],
-                  const ResultTally& tally, Model model, SprtDecision crossed, double seconds) {
+                  const ResultTally& tally, Model model, const SprtCrossing& crossed, double seconds) {
     std::printf("Summary: %d games, ", static_cast<int>(games));
     if (options.randomStones > 0)
         std::printf("random %d-stone openings, ", static_cast<int>(options.randomStones));
@@ -246,7 +257,7 @@ int Merge(const Options& options) {
         std::printf("  %zu games without their pair: the trinomial model\n", tally.waiting.size());
     const Model model = ChooseModel(tally, true);
     std::printf("  %s\n", ResultsText(tally, model, SprtSettings{}).c_str());
-    if (options.sprt.enabled) std::printf("  %s\n", SprtLine(tally, model, options.sprt, SPRT_CONTINUE).c_str());
+    if (options.sprt.enabled) std::printf("  %s\n", SprtLine(tally, model, options.sprt, SprtCrossing{}).c_str());
     return 0;
 }
 
@@ -310,7 +321,7 @@ int Run(int argc, char** argv) {
     ResultTally tally;
     int32_t played = 0;
     std::string launchError;
-    SprtDecision crossed = SPRT_CONTINUE;
+    SprtCrossing crossed;
     PlayGames(settings, games, options.concurrency, log, [&](const GameSetup& setup, const GameOutcome& outcome) {
         if (!outcome.launchError.empty()) {
             if (launchError.empty()) launchError = outcome.launchError;
@@ -336,11 +347,11 @@ int Run(int argc, char** argv) {
                     static_cast<int>(options.games), ResultsText(tally, model, options.sprt).c_str(),
                     Duration(seconds).c_str(), Duration(seconds / played * (options.games - played)).c_str());
         std::fflush(stdout);
-        if (options.sprt.enabled && crossed == SPRT_CONTINUE) {
-            const SprtDecision decision = Sprt(EstimateStrength(tally.counts, model), options.sprt).decision;
-            if (decision == SPRT_H0 || decision == SPRT_H1) crossed = decision;
+        if (options.sprt.enabled && crossed.decision == SPRT_CONTINUE) {
+            const SprtState state = Sprt(EstimateStrength(tally.counts, model), options.sprt);
+            if (state.decision == SPRT_H0 || state.decision == SPRT_H1) crossed = {state.decision, state.llr, played};
         }
-        if (crossed != SPRT_CONTINUE) return POOL_FINISH_PAIRS;
+        if (crossed.decision != SPRT_CONTINUE) return POOL_FINISH_PAIRS;
         return POOL_CONTINUE;
     });
     if (!launchError.empty()) {
