@@ -13,7 +13,7 @@ int64_t MarginFor(int64_t turnMs) { return std::clamp<int64_t>(30 + turnMs / 50,
 // long game keeps some time for its end.
 int64_t MovesToGo(int32_t movesPlayed) {
     const int64_t ownMoves = movesPlayed / 2;
-    return std::max<int64_t>(12, 30 - ownMoves / 3);
+    return std::max<int64_t>(25, 45 - ownMoves / 2);
 }
 
 // Iterations grow by at least this factor, and are predicted to grow by at most this.
@@ -38,8 +38,8 @@ MovePlan PlanMove(const TimeBudget& budget) {
     // The first moves of a game are simple and the opening is short of information.
     if (budget.movesPlayed < 6) share /= 2;
     plan.plannedMs = std::min(share, plan.hardMs);
-    plan.stretchMs = std::min(2 * plan.plannedMs, plan.hardMs);
-    plan.stopMs = std::min(5 * plan.plannedMs / 2, plan.hardMs);
+    plan.stretchMs = std::min(3 * plan.plannedMs / 2, plan.hardMs);
+    plan.stopMs = std::min(2 * plan.plannedMs, plan.hardMs);
     return plan;
 }
 

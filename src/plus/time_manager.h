@@ -7,8 +7,8 @@
 // is what the move should spend: the whole hard limit when there is no match clock, else
 // the time left spread over the moves the game is still expected to last, less in the
 // opening. Deepening stops at the planned time, and an iteration is started only when
-// it is predicted to end within twice the planned time (and the hard limit); a search
-// that runs on past two and a half times the planned time is stopped all the same. Only
+// it is predicted to end within one and a half times the planned time (and the hard
+// limit); a search that runs on past twice the planned time is stopped all the same. Only
 // when there is no match clock, so that time not spent now is lost anyway, may an
 // iteration that will not finish start; the hard limit cuts it and the search keeps
 // its best move so far.

@@ -57,6 +57,16 @@ bool ThreadedInput::ReadLine(std::string& line) {
     return true;
 }
 
+size_t ThreadedInput::Pending() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_.size();
+}
+
+bool ThreadedInput::Ended() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ended_;
+}
+
 bool ThreadedInput::StopRequested() {
     std::lock_guard<std::mutex> lock(mutex_);
     bool stop = ended_;

@@ -40,6 +40,10 @@ public:
     // True when any of them is there.
     bool StopRequested() override;
 
+    // Lines queued and not yet read, and whether the reader has stopped.
+    size_t Pending();
+    bool Ended();
+
 private:
     void ReadAll();
 
