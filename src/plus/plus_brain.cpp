@@ -97,6 +97,15 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     SearchLimits limits;
     if (options.maxDepth > 0) limits.maxDepth = std::min(options.maxDepth, MAX_DEPTH);
     if (options.maxNodes > 0) limits.maxNodes = options.maxNodes;
+    // show_detail: a line per finished iteration.
+    if (options.showDetail >= 1) {
+        limits.onIteration = [](const IterationReport& r) {
+            platform::WriteLine("MESSAGE Depth=" + std::to_string(r.depth) + ", Move=" +
+                                std::to_string(protocol::CodeX(r.move)) + "," + std::to_string(protocol::CodeY(r.move)) +
+                                ", Nodes=" + std::to_string(r.nodes) + ", Time=" + std::to_string(r.elapsedMs) +
+                                "ms, Evaluation=" + std::to_string(Reported(r.score)));
+        };
+    }
     last_ = search_.Think(board, size, exactFive, limits);
     switch (last_.outcome) {
         case SearchOutcome::WIN:

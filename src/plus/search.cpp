@@ -330,6 +330,7 @@ SearchResult Search::Think(board::SearchBoard& board, int32_t boardSize, bool ex
         }
         if (stopped_) break;
         result.depth = depth;
+        if (limits_.onIteration) limits_.onIteration({depth, result.move, score, Nodes(), time_.Elapsed()});
         // A proven loss may still be escaped by moves beyond the nodes' widths: search on.
         if (score >= WIN_MIN) break;
         previousMs = lastMs;

@@ -10,6 +10,7 @@
 // it works on the process-wide candidate table, pattern cache, board rules, threat
 // cache and search clock, so one search runs at a time.
 #include <cstdint>
+#include <functional>
 
 #include "board/search_board.h"
 #include "plus/time_manager.h"
@@ -37,6 +38,15 @@ enum class SearchOutcome {
     SEARCH,      // the deepening ran
 };
 
+// What one finished deepening iteration found.
+struct IterationReport {
+    int32_t depth;
+    int32_t move;  // board move code x + 20 * y
+    int32_t score;
+    int64_t nodes;
+    int64_t elapsedMs;
+};
+
 struct SearchLimits {
     int32_t maxDepth = MAX_DEPTH;  // last iteration
     int64_t maxNodes = 0;          // > 0: stop after this many nodes of all searches
@@ -44,6 +54,7 @@ struct SearchLimits {
     // Test mode: a table entry ends a node only when its depth is exactly the node's,
     // so that a search with the table must give the value of one without it.
     bool exactDepthOnly = false;
+    std::function<void(const IterationReport&)> onIteration;  // called after each finished iteration
 };
 
 struct SearchResult {
