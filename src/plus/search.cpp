@@ -21,7 +21,7 @@ inline int32_t CodeY(int32_t code) { return code / STRIDE; }
 // Nodes between two looks at the clock and the input.
 constexpr int64_t POLL_INTERVAL = 64;
 // The continuous-fours searches run at nodes with at least this much depth left.
-constexpr int32_t THREAT_MIN_DEPTH = 3;
+constexpr int32_t THREAT_MIN_DEPTH = 5;
 // Root moves searched at most.
 constexpr int32_t ROOT_WIDTH = 32;
 
