@@ -10,7 +10,6 @@
 #endif
 
 namespace platform {
-namespace {
 
 // Windows opens the standard input in text mode, where a Ctrl-Z byte reads as the end of
 // the input and a CR before LF is dropped. In binary mode the engine reads the bytes the
@@ -22,8 +21,6 @@ void ReadStdinAsBytes() {
     static_cast<void>(previousMode);
 #endif
 }
-
-}  // namespace
 
 Console console{&std::cin, &std::cout};
 

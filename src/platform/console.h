@@ -13,6 +13,11 @@ struct Console {
 };
 extern Console console;  // the only instance
 
+// Switches the standard input to binary mode on Windows (once; nothing elsewhere), so
+// that every byte the manager sends is read as sent. ReadLine does it before it first
+// reads std::cin; a reader of std::cin of its own calls it before its first read.
+void ReadStdinAsBytes();
+
 // Reads one whole line of any length, without its newline. False at end of input.
 bool ReadLine(std::string& line);
 // Writes text plus a newline to the sink and flushes it; does nothing when muted.

@@ -12,6 +12,9 @@
 //   - chance: the random generator is reseeded per input and the seconds clock is a
 //     constant, so the opening chooser repeats its choices from run to run.
 // A finding therefore replays exactly from its input file.
+//
+// Built with KORVESSA_FUZZ_PLUS defined, the same target drives Korvessa Plus (a fresh
+// brain per input, told INFO max_memory 16777216 first) instead of Korvessa.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +34,9 @@
 #include "platform/random.h"
 #include "platform/tick.h"
 #include "protocol/command_loop.h"
+#ifdef KORVESSA_FUZZ_PLUS
+#include "plus/plus_brain.h"
+#endif
 #include "protocol/session.h"
 #include "search/clock.h"
 #include "search/params.h"
@@ -115,9 +121,14 @@ bool IsAnalysisLine(std::string_view line) {
 // A move is printed right after it was appended to the record: it must be the record's
 // last entry, on the board (once a size is set) and on no earlier entry.
 void CheckLine(std::string_view line) {
+#ifdef KORVESSA_FUZZ_PLUS
+    static const std::string aboutLine = plus::PlusAboutLine();
+#else
+    static const std::string aboutLine(protocol::ABOUT_LINE);
+#endif
     if (line.starts_with("MESSAGE ") || line == "OK" || line == "ERROR" || line.starts_with("ERROR ") ||
         line.starts_with("UNKNOWN ") || line == "SWAP" || line == "FORBID ." || IsAnalysisLine(line) ||
-        line == protocol::ABOUT_LINE)
+        line == aboutLine)
         return;
     int32_t x = 0, y = 0;
     if (ReadMoveLine(line, x, y)) return CheckRecordedMove(line, x, y, protocol::gameRecord.count - 1);
@@ -170,7 +181,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckingSink sink;
     std::ostream output(&sink);
     platform::console = {&input, &output};
+#ifdef KORVESSA_FUZZ_PLUS
+    {
+        plus::PlusBrain brain(nullptr);
+        protocol::ConsoleInput console;
+        protocol::CommandLoop loop(brain, console);
+        loop.HandleCommand("INFO max_memory 16777216");
+        loop.Run();
+    }
+#else
     protocol::RunCommandLoop();
+#endif
     platform::console = {nullptr, nullptr};
     return 0;
 }

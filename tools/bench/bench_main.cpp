@@ -2,6 +2,7 @@
 // node count on the built-in suite is the search's signature.
 //
 //   korvessa-bench [--depth D] [--iterations K] [FILE]
+//   korvessa-bench --brain plus [--nodes N] [FILE]
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "bench_run.h"
+#include "plus_bench_run.h"
 #include "common/position_file.h"
 
 extern const char* const BUILTIN_SUITE;
@@ -18,7 +20,8 @@ extern const char* const BUILTIN_SUITE;
 namespace {
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "korvessa-bench: %s\nusage: korvessa-bench [--depth D] [--iterations K] [FILE]\n",
+    std::fprintf(stderr, "korvessa-bench: %s\nusage: korvessa-bench [--depth D] [--iterations K] [FILE]\n"
+                 "       korvessa-bench --brain plus [--nodes N] [FILE]\n",
                  problem.c_str());
     return 2;
 }
@@ -34,9 +37,23 @@ int main(int argc, char** argv) {
     int32_t depth = bench::DEFAULT_DEPTH;
     int32_t iterations = -1;
     std::string path;
+    bool plusBrain = false;
+    int64_t plusNodes = bench::PLUS_DEFAULT_NODES;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--depth" || arg == "--iterations") {
+        if (arg == "--brain") {
+            if (i + 1 >= argc) return Usage("--brain needs a value");
+            const std::string_view brain = argv[++i];
+            if (brain != "plus" && brain != "korvessa")
+                return Usage("--brain must be korvessa or plus, got '" + std::string(brain) + "'");
+            plusBrain = brain == "plus";
+        } else if (arg == "--nodes") {
+            int32_t value = 0;
+            if (i + 1 >= argc || !ParseCount(argv[i + 1], value) || value <= 0)
+                return Usage("--nodes needs a number above 0");
+            ++i;
+            plusNodes = value;
+        } else if (arg == "--depth" || arg == "--iterations") {
             if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
             int32_t value = 0;
             if (!ParseCount(argv[++i], value)) return Usage(std::string(arg) + " needs a number, got '" + argv[i] + "'");
@@ -71,7 +88,9 @@ int main(int argc, char** argv) {
 
     bench::Totals totals{};
     for (size_t i = 0; i < parsed.positions.size(); ++i) {
-        const bench::PositionResult result = bench::RunPosition(parsed.positions[i], depth, iterations);
+        const bench::PositionResult result = plusBrain
+                                                 ? bench::RunPlusPosition(parsed.positions[i], plusNodes)
+                                                 : bench::RunPosition(parsed.positions[i], depth, iterations);
         std::printf("%s\n", bench::FormatResult(static_cast<int32_t>(i + 1), result).c_str());
         std::fflush(stdout);
         totals.positions += 1;

@@ -1,0 +1,57 @@
+#pragma once
+// Korvessa Plus behind the shared command loop: its greeting and about line, and its
+// move: the whole board as the search board, the time manager's plan from the
+// manager's budgets, and the plus search.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "board/search_board.h"
+#include "plus/search.h"
+#include "protocol/brain.h"
+#include "protocol/threaded_input.h"
+
+namespace plus {
+
+// The product version, set in one place by the build.
+#ifndef KORVESSA_PLUS_VERSION
+#define KORVESSA_PLUS_VERSION "0"
+#endif
+
+std::string PlusGreeting();
+std::string PlusAboutLine();
+
+// The time manager's budget for a move request.
+TimeBudget BudgetFor(const protocol::SessionSettings& settings, const protocol::ManagerOptions& options,
+                     int32_t movesPlayed);
+
+// The search board of a record on the whole board: +1 for the first player's stones, a
+// cell recorded twice keeps its last colour, stoneCount is the record's length. Sets
+// board::boardRules and clears the candidate table and pattern cache.
+void PrepareWholeBoard(const protocol::GameRecord& record, int32_t boardSize, bool exactFive,
+                       board::SearchBoard& board);
+
+class PlusBrain final : public protocol::Brain {
+public:
+    // stop: polled during the search for the managers' "move now" signals (may be null).
+    explicit PlusBrain(protocol::StopSource* stop);
+    PlusBrain(TimeManager::Clock clock, protocol::StopSource* stop);
+
+    std::string_view Greeting() const override { return greeting_; }
+    std::string_view AboutLine() const override { return about_; }
+    int32_t ChooseMove(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
+                       const protocol::ManagerOptions& options) override;
+    void BoardSizeChanged(int32_t boardSize) override;
+    void ClearMemory() override;
+
+    const SearchResult& LastResult() const { return last_; }
+    Search& Searcher() { return search_; }
+
+private:
+    std::string greeting_;
+    std::string about_;
+    Search search_;
+    SearchResult last_{};
+};
+
+}  // namespace plus

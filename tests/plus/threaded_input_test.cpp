@@ -1,0 +1,80 @@
+// The reader thread's queue and what a search learns from it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "pipe_stream.h"
+#include "protocol/threaded_input.h"
+
+namespace {
+
+TEST(ThreadedInput, LinesArriveInOrderAndEndWithTheInput) {
+    plus_test::PipeStream pipe;
+    protocol::ThreadedInput input(pipe.in);
+    pipe.buffer.Write("START 15\r\nINFO timeout_turn 1000\n");
+    std::string line;
+    ASSERT_TRUE(input.ReadLine(line));
+    EXPECT_EQ(line, "START 15\r");  // the command loop strips what it must
+    ASSERT_TRUE(input.ReadLine(line));
+    EXPECT_EQ(line, "INFO timeout_turn 1000");
+    EXPECT_FALSE(input.StopRequested());
+    pipe.buffer.Write("BEGIN");
+    pipe.buffer.Close();
+    ASSERT_TRUE(input.ReadLine(line));
+    EXPECT_EQ(line, "BEGIN");
+    EXPECT_FALSE(input.ReadLine(line));
+    EXPECT_TRUE(input.Ended());
+    EXPECT_TRUE(input.StopRequested());  // the input has ended: answer now
+}
+
+struct StopCase {
+    const char* line;  // arrives while a search runs
+    bool stops;
+    bool staysQueued;  // the command loop still reads it afterwards
+    bool ends;         // the reader reads nothing after it
+};
+
+// Waits until the reader has queued `count` lines or stopped (a moment at most).
+void WaitForQueue(protocol::ThreadedInput& input, size_t count) {
+    for (int i = 0; i < 10000 && input.Pending() < count && !input.Ended(); ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+TEST(ThreadedInput, StopSignalsWhileSearching) {
+    const StopCase cases[] = {
+        {"yxstop", true, false, false},
+        {"YXSTOP", true, false, false},
+        {"  yxstop\r", true, false, false},
+        {"INFO timeout_turn 0", true, true, false},
+        {"info timeout_turn 0\r", true, true, false},
+        {"END", true, true, true},
+        {"end\r", true, true, true},
+        {"INFO timeout_turn 1000", false, true, false},
+        {"INFO time_left 0", false, true, false},
+        {"yxstopnow", false, true, false},
+        {"ABOUT", false, true, false},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        plus_test::PipeStream pipe;
+        protocol::ThreadedInput input(pipe.in);
+        pipe.buffer.Write(std::string(c.line) + "\nMARK\n");
+        WaitForQueue(input, 2);
+        EXPECT_EQ(input.StopRequested(), c.stops);
+        std::string line;
+        if (c.staysQueued) {
+            ASSERT_TRUE(input.ReadLine(line));
+            EXPECT_EQ(line, c.line);
+        }
+        if (!c.ends) {
+            ASSERT_TRUE(input.ReadLine(line));
+            EXPECT_EQ(line, "MARK");
+        }
+        EXPECT_EQ(input.Pending(), 0u);
+        pipe.buffer.Close();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "plus_bench_run.h"
+
+#include <chrono>
+#include <memory>
+
+#include "board/quick_value.h"
+#include "platform/random.h"
+#include "plus/plus_brain.h"
+#include "plus/search.h"
+#include "protocol/session.h"
+
+namespace bench {
+namespace {
+
+int64_t ConstantSeconds() { return 0; }
+
+const char* OutcomeName(plus::SearchOutcome outcome) {
+    switch (outcome) {
+        case plus::SearchOutcome::WIN: return "win";
+        case plus::SearchOutcome::SINGLE: return "single";
+        case plus::SearchOutcome::NO_DEFENCE: return "fallback";
+        case plus::SearchOutcome::SEARCH: return "search";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// Each position gets a fresh search with its own table, so that no position's figures
+// depend on the ones before it.
+PositionResult RunPlusPosition(const tools::Position& position, int64_t nodes) {
+    platform::SetSecondsSource(ConstantSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    PositionResult result{};
+    protocol::GameRecord record{};
+    for (const int32_t code : position.moves) record.moves[record.count++] = code;
+
+    int32_t code = 0;
+    if (record.count == 0) {
+        code = protocol::MoveCode(position.size / 2, position.size / 2);
+        result.outcome = "opening";
+    } else {
+        static board::SearchBoard board;
+        plus::PrepareWholeBoard(record, position.size, position.exactFive, board);
+        if (board.stoneCount <= 1) {
+            const int32_t m = board::ChooseOpeningMove(board);
+            code = protocol::MoveCode(m % position.size, m / position.size);
+            result.outcome = "opening";
+        } else {
+            auto search = std::make_unique<plus::Search>([] { return int64_t(0); }, nullptr);
+            search->Table().Resize(plus::TableBytesForMemory(16 << 20));
+            search->Time().StartUnlimited();
+            plus::SearchLimits limits;
+            limits.maxNodes = nodes;
+            const plus::SearchResult r = search->Think(board, position.size, position.exactFive, limits);
+            code = r.move;
+            result.outcome = OutcomeName(r.outcome);
+            result.nodes = r.nodes;
+            result.hasEvaluation = r.outcome == plus::SearchOutcome::SEARCH;
+            result.evaluation = r.score;
+        }
+    }
+    result.moveX = code % 20;
+    result.moveY = code / 20;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    result.ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return result;
+}
+
+}  // namespace bench
