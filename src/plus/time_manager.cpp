@@ -65,7 +65,9 @@ bool TimeManager::StartNextIteration(int64_t lastMs, int64_t previousMs) const {
     if (unlimited_) return true;
     const int64_t elapsed = Elapsed();
     if (elapsed >= plan_.plannedMs) return false;
-    if (!plan_.matchClock) return true;  // time not used now is lost: the hard limit ends it
+    // Time not used now is lost when there is no match clock, or when the clock leaves this
+    // move its whole turn: the hard limit ends the iteration and its finished root moves count.
+    if (!plan_.matchClock || plan_.plannedMs >= plan_.hardMs) return true;
     return elapsed + PredictNextMs(lastMs, previousMs) <= plan_.stretchMs;
 }
 

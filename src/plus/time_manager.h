@@ -9,9 +9,9 @@
 // opening. Deepening stops at the planned time, and an iteration is started only when
 // it is predicted to end within one and a half times the planned time (and the hard
 // limit); a search that runs on past twice the planned time is stopped all the same. Only
-// when there is no match clock, so that time not spent now is lost anyway, may an
-// iteration that will not finish start; the hard limit cuts it and the search keeps
-// its best move so far.
+// when time not spent now is lost anyway (there is no match clock, or its share for this
+// move is the whole hard limit) may an iteration that will not finish start; the hard
+// limit cuts it and the search keeps its best move so far.
 #include <cstdint>
 #include <functional>
 
