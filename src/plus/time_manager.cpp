@@ -16,6 +16,8 @@ int64_t MovesToGo(int32_t movesPlayed) {
     return std::max<int64_t>(25, 45 - ownMoves / 2);
 }
 
+constexpr int64_t MAX_BUDGET_MS = 0x3fffffff;
+
 // Iterations grow by at least this factor, and are predicted to grow by at most this.
 constexpr int64_t MIN_GROWTH_PERCENT = 130;
 constexpr int64_t MAX_GROWTH_PERCENT = 600;
@@ -24,9 +26,11 @@ constexpr int64_t MAX_GROWTH_PERCENT = 600;
 
 MovePlan PlanMove(const TimeBudget& budget) {
     MovePlan plan{};
-    const int64_t turn = budget.turnMs;
+    // Budgets beyond twelve days are taken as twelve days, which keeps every deadline
+    // within the half range of the wrapping tick counter.
+    const int64_t turn = std::min(budget.turnMs, MAX_BUDGET_MS);
     const bool matchClock = budget.matchLeftMs < NO_MATCH_LIMIT;
-    const int64_t cap = matchClock ? std::min(turn, budget.matchLeftMs) : turn;
+    const int64_t cap = matchClock ? std::min(turn, budget.matchLeftMs) : turn;  // matchLeftMs < 2^31
     plan.marginMs = MarginFor(turn);
     plan.hardMs = cap - plan.marginMs;
     plan.matchClock = matchClock;

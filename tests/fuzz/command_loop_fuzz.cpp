@@ -14,7 +14,8 @@
 // A finding therefore replays exactly from its input file.
 //
 // Built with KORVESSA_FUZZ_PLUS defined, the same target drives Korvessa Plus (a fresh
-// brain per input, told INFO max_memory 16777216 first) instead of Korvessa.
+// brain per input, told INFO max_memory 16777216 and INFO max_node 1000 first) instead
+// of Korvessa.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -187,6 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         protocol::ConsoleInput console;
         protocol::CommandLoop loop(brain, console);
         loop.HandleCommand("INFO max_memory 16777216");
+        // Its search reads the clock every few dozen nodes: a node limit keeps each
+        // request as short as Korvessa's (an input may send its own).
+        loop.HandleCommand("INFO max_node 1000");
         loop.Run();
     }
 #else
