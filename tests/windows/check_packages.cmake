@@ -1,6 +1,6 @@
 # Checks the Gomocup packages in PACKAGES: exactly one zip per brain (EXPECTED, items
-# "ZIP:EXE" joined by commas), each at most MAX_BYTES, holding only that brain's .exe
-# and a readme.txt that names it and the version VERSION, with an .exe that imports
+# "ZIP:EXE:VERSION" joined by commas), each at most MAX_BYTES, holding only that brain's
+# .exe and a readme.txt that names it and the brain's VERSION, with an .exe that imports
 # no DLL beyond those every Windows installation has (read with OBJDUMP -p). WORK is
 # a scratch directory.
 cmake_minimum_required(VERSION 3.25)
@@ -20,6 +20,7 @@ foreach(item IN LISTS expected_items)
   string(REPLACE ":" ";" parts "${item}")
   list(GET parts 0 zip)
   list(GET parts 1 exe)
+  list(GET parts 2 VERSION)
   list(APPEND expected_zips ${zip})
   set(path "${PACKAGES}/${zip}")
   if(NOT EXISTS "${path}")
