@@ -1,6 +1,7 @@
 #include "plus/search.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/candidate_table.h"
 #include "board/evaluation.h"
@@ -26,11 +27,13 @@ constexpr int32_t THREAT_MIN_DEPTH = 5;
 constexpr int32_t ROOT_WIDTH = 32;
 // The threes search at the root: node budgets of one search for a win (and of one test
 // of a defence) without a clock, and with one: the share of the planned time it may use
-// and the nodes it is given per planned millisecond.
+// and the nodes it is given per planned millisecond; and how many of the first
+// iteration's best moves are tested against the opponent's win besides its refutation set.
 constexpr int64_t THREES_ATTACK_NODES = 20000;
 constexpr int64_t THREES_CHECK_NODES = 4000;
-constexpr int64_t THREES_TIME_PERCENT = 30;
+constexpr int64_t THREES_TIME_PERCENT = 15;
 constexpr int64_t THREES_NODES_PER_MS = 20;
+constexpr int32_t THREES_ALSO_TESTED = 16;
 
 // Wins and losses are stored relative to the node, read back relative to the root.
 int32_t ToTable(int32_t score, int32_t ply) {
@@ -377,7 +380,10 @@ bool Search::RootThrees(int32_t side, int32_t candidates, SearchResult& result) 
     if (stop_ != nullptr) g.stop = [this] { return stopped_ = stopped_ || stop_->StopRequested(); };
 
     board::UpdateCandidateTable(*board_);
-    const RootThreats t = guard_.AtRoot(*board_, n_, side, g);
+    // Besides the refutation set, the first iteration's best moves are tested.
+    std::vector<int32_t> also;
+    for (int32_t i = 0; i < std::min(THREES_ALSO_TESTED, rootCount_); ++i) also.push_back(rootMoves_[i].code);
+    const RootThreats t = guard_.AtRoot(*board_, n_, side, g, also);
     threatNodes_ += t.nodes;
     if (t.stopped || stopped_) {
         stopped_ = true;

@@ -40,7 +40,8 @@ bool ThreatGuard::Run(Call call, threat::VctResult& result) {
     return true;
 }
 
-RootThreats ThreatGuard::AtRoot(const board::SearchBoard& board, int32_t n, int32_t side, const GuardLimits& limits) {
+RootThreats ThreatGuard::AtRoot(const board::SearchBoard& board, int32_t n, int32_t side, const GuardLimits& limits,
+                                const std::vector<int32_t>& also) {
     limits_ = &limits;
     used_ = 0;
     RootThreats out;
@@ -84,13 +85,20 @@ RootThreats ThreatGuard::AtRoot(const board::SearchBoard& board, int32_t n, int3
     if (!refutations.threat.Won()) return finish(false);
     out.threatened = true;
 
-    // 3. Each cell, by its candidate value, is tried: a stone there must leave the
-    //    opponent no win found. Cells the phase leaves untried stay in; when no tried
-    //    cell holds and none is left untried, every cell stays (the search picks the best).
+    // 3. Each cell, by its candidate value, then the caller's further moves, is tried: a
+    //    stone there must leave the opponent no win found. Moves the phase leaves untried
+    //    stay in; when no tried move holds and none is left untried, every cell of the
+    //    refutation set stays (the search picks the best).
     std::vector<int32_t> cells = refutations.cells;
     std::stable_sort(cells.begin(), cells.end(), [&](int32_t a, int32_t b) {
         return board::CandidateScore(side, a % n, a / n) > board::CandidateScore(side, b % n, b / n);
     });
+    const size_t setSize = cells.size();
+    for (const int32_t code : also) {
+        const int32_t w = code % STRIDE + n * (code / STRIDE);
+        if (board.cells[code % STRIDE][code / STRIDE] == 0 && std::find(cells.begin(), cells.end(), w) == cells.end())
+            cells.push_back(w);
+    }
     board::SearchBoard after = board;
     ++after.stoneCount;
     size_t tried = 0;
@@ -109,7 +117,7 @@ RootThreats ThreatGuard::AtRoot(const board::SearchBoard& board, int32_t n, int3
     }
     for (size_t i = tried; i < cells.size(); ++i) out.moves.push_back(toBoard(cells[i]));
     if (out.moves.empty())
-        for (int32_t code : cells) out.moves.push_back(toBoard(code));
+        for (size_t i = 0; i < setSize; ++i) out.moves.push_back(toBoard(cells[i]));
     return finish(false);
 }
 

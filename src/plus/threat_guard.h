@@ -43,7 +43,11 @@ public:
 
     // The side to move on a whole board of n cells a side (board::boardRules set). The
     // board is unchanged on return.
-    RootThreats AtRoot(const board::SearchBoard& board, int32_t n, int32_t side, const GuardLimits& limits);
+    // `also`: board codes of further moves to test, besides the refutation set (the
+    // main search's best): a move outside the set may still stop the win by a four it
+    // gives the mover later.
+    RootThreats AtRoot(const board::SearchBoard& board, int32_t n, int32_t side, const GuardLimits& limits,
+                       const std::vector<int32_t>& also = {});
 
     void Clear() { vct_.Clear(); }
 

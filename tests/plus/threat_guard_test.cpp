@@ -130,7 +130,9 @@ TEST(ThreatGuard, OpponentsWinLeavesOnlyItsRefutations) {
         const int32_t side = board::SideToMove(b);
         ASSERT_EQ(side, -1);
         plus::ThreatGuard guard(16);
-        const plus::RootThreats t = guard.AtRoot(b, N, side, NoClock());
+        // The move left out is among the further moves tested, as the first
+        // iteration's best are in play.
+        const plus::RootThreats t = guard.AtRoot(b, N, side, NoClock(), {c.dropX + 20 * c.dropY});
         EXPECT_EQ(t.win, -1);
         EXPECT_TRUE(t.threatened);
         EXPECT_EQ(t.refuted, c.refuted);
