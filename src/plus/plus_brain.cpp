@@ -98,6 +98,7 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     SearchLimits limits;
     if (options.maxDepth > 0) limits.maxDepth = std::min(options.maxDepth, MAX_DEPTH);
     if (options.maxNodes > 0) limits.maxNodes = options.maxNodes;
+    limits.threes = options.threesSearch;
     // show_detail: the analysis block that graphical managers draw, after each finished
     // iteration.
     if (options.showDetail >= 1) {

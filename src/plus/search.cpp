@@ -1,6 +1,7 @@
 #include "plus/search.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/candidate_table.h"
 #include "board/evaluation.h"
@@ -24,6 +25,15 @@ constexpr int64_t POLL_INTERVAL = 64;
 constexpr int32_t THREAT_MIN_DEPTH = 5;
 // Root moves searched at most.
 constexpr int32_t ROOT_WIDTH = 32;
+// The threes search at the root: node budgets of one search for a win (and of one test
+// of a defence) without a clock, and with one: the share of the planned time it may use
+// and the nodes it is given per planned millisecond; and how many of the first
+// iteration's best moves are tested against the opponent's win besides its refutation set.
+constexpr int64_t THREES_ATTACK_NODES = 20000;
+constexpr int64_t THREES_CHECK_NODES = 4000;
+constexpr int64_t THREES_TIME_PERCENT = 15;
+constexpr int64_t THREES_NODES_PER_MS = 20;
+constexpr int32_t THREES_ALSO_TESTED = 16;
 
 // Wins and losses are stored relative to the node, read back relative to the root.
 int32_t ToTable(int32_t score, int32_t ply) {
@@ -315,9 +325,10 @@ SearchResult Search::Think(board::SearchBoard& board, int32_t boardSize, bool ex
             if (kept == 1) return finish(SearchOutcome::SINGLE);
         }
     }
+    const int32_t candidates = rootCount_;
     if (rootCount_ > ROOT_WIDTH) rootCount_ = ROOT_WIDTH;
 
-    // 3. Deepening, one ply at a time.
+    // 3. Deepening, one ply at a time; after the first iteration, the threes.
     int64_t lastMs = 0, previousMs = 0;
     for (int32_t depth = 1; depth <= limits_.maxDepth && !stopped_; ++depth) {
         const int64_t started = time_.Elapsed();
@@ -335,9 +346,69 @@ SearchResult Search::Think(board::SearchBoard& board, int32_t boardSize, bool ex
         if (score >= WIN_MIN) break;
         previousMs = lastMs;
         lastMs = time_.Elapsed() - started;
+        if (depth == 1 && limits_.threes) {
+            if (RootThrees(side, candidates, result)) return finish(result.outcome);
+            if (stopped_) break;
+        }
         if (!time_.StartNextIteration(lastMs, previousMs)) break;
     }
     return finish(SearchOutcome::SEARCH);
+}
+
+// The threes search at the root (ThreatGuard) under this search's clock and node limit,
+// over the first `candidates` root moves (the root's width keeps fewer for the search).
+// A win is played; against the opponent's, the root moves become those that refute it,
+// each kept in its place. Returns true when the move is decided (result set); a stop or
+// the deadline set stopped_, and the first iteration's move stands.
+bool Search::RootThrees(int32_t side, int32_t candidates, SearchResult& result) {
+    GuardLimits g;
+    g.deadlineTick = deadlineTick_;
+    g.phaseTick = deadlineTick_;
+    g.nodesLeft = limits_.maxNodes > 0 ? std::max<int64_t>(1, limits_.maxNodes - Nodes()) : 0;
+    g.attackNodes = THREES_ATTACK_NODES;
+    g.checkNodes = THREES_CHECK_NODES;
+    if (!time_.Unlimited()) {
+        // A share of the planned time, and node budgets in proportion.
+        const int64_t planned = std::max<int64_t>(time_.Plan().plannedMs, 1);
+        const int64_t phaseMs = std::max<int64_t>(planned * THREES_TIME_PERCENT / 100 - time_.Elapsed(), 0);
+        const uint32_t phaseEnd = platform::GetTickCount() + uint32_t(std::min<int64_t>(phaseMs, 0x3fffffff));
+        if (search::TickReached(deadlineTick_, phaseEnd)) g.phaseTick = phaseEnd;
+        g.attackNodes = std::clamp<int64_t>(planned * THREES_NODES_PER_MS, 500, THREES_ATTACK_NODES);
+        g.checkNodes = std::clamp<int64_t>(g.attackNodes / 5, 100, THREES_CHECK_NODES);
+    }
+    // A stop is taken once (a yxstop leaves the input when it is seen): kept as stopped_.
+    if (stop_ != nullptr) g.stop = [this] { return stopped_ = stopped_ || stop_->StopRequested(); };
+
+    board::UpdateCandidateTable(*board_);
+    // Besides the refutation set, the first iteration's best moves are tested.
+    std::vector<int32_t> also;
+    for (int32_t i = 0; i < std::min(THREES_ALSO_TESTED, rootCount_); ++i) also.push_back(rootMoves_[i].code);
+    const RootThreats t = guard_.AtRoot(*board_, n_, side, g, also);
+    threatNodes_ += t.nodes;
+    if (t.stopped || stopped_) {
+        stopped_ = true;
+        return false;
+    }
+    if (t.win >= 0) {
+        result.move = t.win;
+        result.score = MATE - VCF_PLIES;
+        result.outcome = SearchOutcome::WIN;
+        return true;
+    }
+    if (!t.threatened) return false;
+    // The root moves that are left, in their order; none: all stay.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < candidates; ++i)
+        if (std::find(t.moves.begin(), t.moves.end(), rootMoves_[i].code) != t.moves.end())
+            rootMoves_[kept++] = rootMoves_[i];
+    if (kept == 0) return false;
+    rootCount_ = std::min(kept, ROOT_WIDTH);
+    result.move = rootMoves_[0].code;
+    if (kept == 1 && t.refuted) {
+        result.outcome = SearchOutcome::SINGLE;
+        return true;
+    }
+    return false;
 }
 
 SearchResult Search::SearchToDepth(board::SearchBoard& board, int32_t boardSize, bool exactFive, int32_t depth,

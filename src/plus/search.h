@@ -4,7 +4,8 @@
 // the whole board (board coordinates are the search board's coordinates). The
 // continuous-fours searches FindVcf and FindVcfFor run for both sides at the root and
 // at the nodes with the most depth left: a found win is taken at once, and against a
-// threatened one only the moves that defeat it are searched.
+// threatened one only the moves that defeat it are searched. The threes search
+// (ThreatGuard, VctSearch) does the same at the root, after the first iteration.
 //
 // The object owns everything a search keeps between its nodes and its move requests;
 // it works on the process-wide candidate table, pattern cache, board rules, threat
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include "board/search_board.h"
+#include "plus/threat_guard.h"
 #include "plus/time_manager.h"
 #include "plus/transposition_table.h"
 #include "protocol/threaded_input.h"
@@ -51,6 +53,7 @@ struct SearchLimits {
     int32_t maxDepth = MAX_DEPTH;  // last iteration
     int64_t maxNodes = 0;          // > 0: stop after this many nodes of all searches
     bool useTable = true;
+    bool threes = true;            // VctSearch at the root (INFO vct 0 turns it off)
     // Test mode: a table entry ends a node only when its depth is exactly the node's,
     // so that a search with the table must give the value of one without it.
     bool exactDepthOnly = false;
@@ -99,11 +102,13 @@ private:
     int32_t Vcf(int32_t depth);
     int32_t VcfFor(int32_t side, int32_t depth);
     bool OpponentWinsAfter(int32_t code, int32_t side, int32_t depth);
+    bool RootThrees(int32_t side, int32_t candidates, SearchResult& result);
     void NoteCutoff(int32_t code, int32_t side, int32_t depth, int32_t ply);
     int64_t Nodes() const { return nodes_ + threatNodes_; }
 
     TranspositionTable table_;
     TimeManager time_;
+    ThreatGuard guard_;
     protocol::StopSource* stop_;
 
     // The position being searched.
