@@ -76,15 +76,6 @@ int32_t CodeOf(int32_t line, int32_t m, int32_t n) {
     return x + n * y;
 }
 
-void AddCells(CellColumns& out, int32_t line, uint32_t mask, int32_t n) {
-    for (; mask != 0; mask &= mask - 1) {
-        int32_t x, y;
-        CellOf(line, __builtin_ctz(mask), n, x, y);
-        out.columns[x] |= 1u << y;
-        out.used |= 1u << x;
-    }
-}
-
 struct Through {
     int32_t lines[4];
     int32_t positions[4];
@@ -176,7 +167,7 @@ void ThreeMakingCells(const DirectionBoard& dir, int32_t side, CellColumns& out)
     out = CellColumns{};
     for (int32_t line = 0; line < LINE_COUNT; ++line) {
         if (dir.counts[s][line] < 2) continue;
-        AddCells(out, line, LineThreeMakers(dir.stones[s][line], EmptyOf(dir, line), exactFive), n);
+        AddLineCells(out, line, LineThreeMakers(dir.stones[s][line], EmptyOf(dir, line), exactFive), n);
     }
 }
 
@@ -188,7 +179,7 @@ void OpenFourMakingCells(const DirectionBoard& dir, int32_t side, CellColumns& o
     for (int32_t w = 0; w < 2; ++w) {
         for (uint64_t bits = dir.threeOrMore[s].words[w]; bits != 0; bits &= bits - 1) {
             const int32_t line = w * 64 + __builtin_ctzll(bits);
-            AddCells(out, line, LineOpenFourMakers(dir.stones[s][line], EmptyOf(dir, line), exactFive), n);
+            AddLineCells(out, line, LineOpenFourMakers(dir.stones[s][line], EmptyOf(dir, line), exactFive), n);
         }
     }
 }
@@ -203,7 +194,7 @@ void OpenFourStoppingCells(const DirectionBoard& dir, int32_t side, CellColumns&
             const int32_t line = w * 64 + __builtin_ctzll(bits);
             const uint32_t empty = EmptyOf(dir, line);
             const uint32_t starts = SixWindows(dir.stones[s][line], empty, 3, exactFive);
-            AddCells(out, line, (starts | (starts << 5) | SpreadMiddles(starts)) & empty, n);
+            AddLineCells(out, line, (starts | (starts << 5) | SpreadMiddles(starts)) & empty, n);
         }
     }
 }
