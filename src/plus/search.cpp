@@ -8,7 +8,7 @@
 #include "board/rules.h"
 #include "platform/tick.h"
 #include "plus/move_list.h"
-#include "plus/zobrist.h"
+#include "plus/board/zobrist.h"
 #include "search/clock.h"
 #include "threat/vcf.h"
 

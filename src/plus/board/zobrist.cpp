@@ -1,4 +1,4 @@
-#include "plus/zobrist.h"
+#include "plus/board/zobrist.h"
 
 namespace plus {
 namespace {
@@ -29,7 +29,7 @@ const ZobristKeys& Zobrist() {
     return keys;
 }
 
-uint64_t PositionKey(const board::SearchBoard& board, int32_t boardSize, bool exactFive) {
+uint64_t PositionKey(const ::board::SearchBoard& board, int32_t boardSize, bool exactFive) {
     const ZobristKeys& keys = Zobrist();
     uint64_t key = keys.boardSize[boardSize] ^ keys.exactFive[exactFive ? 1 : 0];
     for (int32_t x = 0; x < boardSize; ++x)

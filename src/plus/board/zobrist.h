@@ -9,9 +9,9 @@
 namespace plus {
 
 struct ZobristKeys {
-    uint64_t stones[2][board::MAX_WINDOW][board::MAX_WINDOW];  // [side index][x][y]
+    uint64_t stones[2][::board::MAX_WINDOW][::board::MAX_WINDOW];  // [side index][x][y]
     uint64_t secondToMove;                                      // the second player is to move
-    uint64_t boardSize[board::MAX_WINDOW + 1];
+    uint64_t boardSize[::board::MAX_WINDOW + 1];
     uint64_t exactFive[2];
 };
 
@@ -23,6 +23,6 @@ inline uint64_t StoneKey(int32_t side, int32_t x, int32_t y) {
 }
 
 // The key of the board's stones, side to move (by the stone count's parity), size and rule.
-uint64_t PositionKey(const board::SearchBoard& board, int32_t boardSize, bool exactFive);
+uint64_t PositionKey(const ::board::SearchBoard& board, int32_t boardSize, bool exactFive);
 
 }  // namespace plus

@@ -1,0 +1,70 @@
+#include "plus/board/cell_class.h"
+
+#include "plus/board/hand_values.h"
+
+namespace plus::board {
+
+CellClass ClassifyCell(const LineClass (&lines)[4]) {
+    int32_t fives = 0, openFours = 0, fours = 0, openThrees = 0, threes = 0, openTwos = 0;
+    for (const LineClass c : lines) {
+        switch (c) {
+            case FIVE: ++fives; break;
+            case OPEN_FOUR: ++openFours; break;
+            case BLOCKED_FOUR: ++fours; break;
+            case OPEN_THREE:
+            case THREE_DOUBLE: ++openThrees; break;
+            case BLOCKED_THREE: ++threes; break;
+            case OPEN_TWO: ++openTwos; break;
+            default: break;
+        }
+    }
+    if (fives > 0) return C_FIVE;
+    if (openFours > 0 || fours >= 2) return C_OPEN_FOUR;
+    if (fours == 1) {
+        if (openThrees > 0) return C_FOUR_THREE;
+        if (threes > 0 || openTwos > 0) return C_FOUR_PLUS;
+        return C_FOUR;
+    }
+    if (openThrees >= 2) return C_DOUBLE_THREE;
+    if (openThrees == 1) return threes > 0 || openTwos > 0 ? C_THREE_PLUS : C_OPEN_THREE;
+    if (threes >= 2 || (threes == 1 && openTwos > 0)) return C_BLOCKED_THREES;
+    if (openTwos >= 2) return C_DOUBLE_TWO;
+    if (threes == 1) return C_BLOCKED_THREE;
+    if (openTwos == 1) return C_OPEN_TWO;
+    return C_NONE;
+}
+
+CellTable::CellTable(bool exactFive) {
+    const HandValues& values = HandValuesFor(exactFive);
+    for (int32_t a = 0; a < LINE_CLASSES; ++a)
+        for (int32_t b = 0; b < LINE_CLASSES; ++b)
+            for (int32_t c = 0; c < LINE_CLASSES; ++c)
+                for (int32_t d = 0; d < LINE_CLASSES; ++d) {
+                    const LineClass lines[4] = {LineClass(a), LineClass(b), LineClass(c), LineClass(d)};
+                    CellEntry& e = entries_[CombinationIndex(lines[0], lines[1], lines[2], lines[3])];
+                    e.cellClass = ClassifyCell(lines);
+                    int32_t score = values.cellScore[e.cellClass];
+                    int32_t value = values.cellValue[e.cellClass];
+                    for (const LineClass l : lines) {
+                        score += values.lineScore[l];
+                        value += values.lineValue[l];
+                    }
+                    e.score = int16_t(score);
+                    e.value = int16_t(value);
+                }
+}
+
+const CellTable& CellTable::Get(bool exactFive) {
+    static const CellTable freeTable(false);
+    static const CellTable exactTable(true);
+    return exactFive ? exactTable : freeTable;
+}
+
+const char* CellClassName(CellClass c) {
+    static const char* const names[CELL_CLASSES] = {
+        "none",       "open two",     "blocked three", "two open twos", "blocked threes", "open three", "three plus",
+        "two threes", "four",         "four plus",     "four three",    "open four",      "five"};
+    return c < CELL_CLASSES ? names[c] : "?";
+}
+
+}  // namespace plus::board

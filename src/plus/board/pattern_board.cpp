@@ -1,0 +1,190 @@
+#include "plus/board/pattern_board.h"
+
+#include <cstring>
+
+#include "plus/board/zobrist.h"
+
+namespace plus::board {
+namespace {
+
+int32_t ZobristSide(Stone side) { return side == BLACK ? 1 : -1; }
+
+}  // namespace
+
+int32_t CellSet::First() const {
+    for (int32_t w = 0; w < WORDS; ++w)
+        if (words_[w] != 0) return w * 64 + __builtin_ctzll(words_[w]);
+    return NO_CELL;
+}
+
+PatternBoard::PatternBoard(int32_t size, bool exactFive)
+    : size_(size),
+      exactFive_(exactFive),
+      reach_(RuleReach(exactFive)),
+      lineTable_(&LineTable::Get(exactFive)),
+      cellTable_(&CellTable::Get(exactFive)) {
+    std::memset(stones_, WALL, sizeof stones_);
+    std::memset(keys_, 0, sizeof keys_);
+    std::memset(lines_, 0, sizeof lines_);
+    std::memset(cellClass_, 0, sizeof cellClass_);
+    std::memset(score_, 0, sizeof score_);
+    std::memset(value_, 0, sizeof value_);
+    std::memset(near_, 0, sizeof near_);
+    std::memset(counts_, 0, sizeof counts_);
+    valueSum_[0] = valueSum_[1] = 0;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) stones_[CellAt(x, y)] = EMPTY;
+    // Every cell's keys see the walls around the board.
+    for (int32_t cell = 0; cell < CELLS; ++cell) {
+        if (stones_[cell] != EMPTY) continue;
+        for (int32_t d = 0; d < 4; ++d) {
+            uint32_t key = 0;
+            for (int32_t offset = -KEY_REACH; offset <= KEY_REACH; ++offset) {
+                if (offset == 0) continue;
+                const int32_t other = cell + offset * DIRECTION_STEP[d];
+                const uint32_t stone = (other >= 0 && other < CELLS) ? uint32_t(stones_[other]) : uint32_t(WALL);
+                key |= stone << (2 * KeySlot(offset));
+            }
+            keys_[cell][d] = key;
+        }
+    }
+    for (int32_t cell = 0; cell < CELLS; ++cell) {
+        if (stones_[cell] != EMPTY) continue;
+        // Counted as class NONE with value 0 before the first refresh.
+        ++counts_[0][C_NONE];
+        ++counts_[1][C_NONE];
+        sets_[0][C_NONE].Insert(cell);
+        sets_[1][C_NONE].Insert(cell);
+        Refresh(cell);
+    }
+    const ZobristKeys& z = Zobrist();
+    key_ = z.boardSize[size] ^ z.exactFive[exactFive ? 1 : 0];
+}
+
+int32_t PatternBoard::FourMakingCount(Stone side) const {
+    const int32_t* c = counts_[SideIndex(side)];
+    return c[C_FOUR] + c[C_FOUR_PLUS] + c[C_FOUR_THREE] + c[C_OPEN_FOUR] + c[C_FIVE];
+}
+
+// Recomputes an empty cell's classes from its keys, or clears an occupied one.
+void PatternBoard::Refresh(int32_t cell) {
+    for (int32_t s = 0; s < 2; ++s) {
+        const CellClass oldClass = CellClass(cellClass_[cell][s]);
+        const int32_t oldValue = value_[cell][s];
+        CellClass newClass = C_NONE;
+        int32_t newScore = 0, newValue = 0;
+        if (stones_[cell] == EMPTY) {
+            const Stone side = s == 0 ? BLACK : WHITE;
+            LineClass l[4];
+            for (int32_t d = 0; d < 4; ++d) {
+                l[d] = lineTable_->Classify(keys_[cell][d], side);
+                lines_[cell][s][d] = l[d];
+            }
+            const CellEntry& e = cellTable_->At(CombinationIndex(l[0], l[1], l[2], l[3]));
+            newClass = e.cellClass;
+            newScore = e.score;
+            newValue = e.value;
+        } else {
+            for (int32_t d = 0; d < 4; ++d) lines_[cell][s][d] = DEAD;
+        }
+        score_[cell][s] = int16_t(newScore);
+        value_[cell][s] = int16_t(newValue);
+        valueSum_[s] += newValue - oldValue;
+        cellClass_[cell][s] = newClass;
+        const bool wasCounted = oldClass != C_NONE || sets_[s][C_NONE].Contains(cell);
+        const bool counted = stones_[cell] == EMPTY;
+        if (wasCounted) {
+            --counts_[s][oldClass];
+            sets_[s][oldClass].Erase(cell);
+        }
+        if (counted) {
+            ++counts_[s][newClass];
+            sets_[s][newClass].Insert(cell);
+        }
+    }
+}
+
+void PatternBoard::ChangeNear(int32_t cell, int32_t delta) {
+    for (int32_t dy = -3; dy <= 3; ++dy)
+        for (int32_t dx = -3; dx <= 3; ++dx) near_[cell + dy * STRIDE + dx] = uint8_t(near_[cell + dy * STRIDE + dx] + delta);
+    for (int32_t d = 0; d < 4; ++d) {
+        near_[cell + 4 * DIRECTION_STEP[d]] = uint8_t(near_[cell + 4 * DIRECTION_STEP[d]] + delta);
+        near_[cell - 4 * DIRECTION_STEP[d]] = uint8_t(near_[cell - 4 * DIRECTION_STEP[d]] + delta);
+    }
+}
+
+void PatternBoard::SetStone(int32_t cell, uint8_t stone) {
+    stones_[cell] = stone;
+    for (int32_t d = 0; d < 4; ++d) {
+        const int32_t step = DIRECTION_STEP[d];
+        for (int32_t offset = 1; offset <= KEY_REACH; ++offset) {
+            // The cell is at -offset from the cell after it and at +offset from the one before.
+            const int32_t after = cell + offset * step;
+            const int32_t before = cell - offset * step;
+            const int32_t slotAfter = 2 * KeySlot(-offset);
+            const int32_t slotBefore = 2 * KeySlot(offset);
+            keys_[after][d] = (keys_[after][d] & ~(3u << slotAfter)) | (uint32_t(stone) << slotAfter);
+            keys_[before][d] = (keys_[before][d] & ~(3u << slotBefore)) | (uint32_t(stone) << slotBefore);
+        }
+    }
+    Refresh(cell);
+    for (int32_t d = 0; d < 4; ++d) {
+        const int32_t step = DIRECTION_STEP[d];
+        for (int32_t offset = 1; offset <= reach_; ++offset) {
+            const int32_t after = cell + offset * step;
+            const int32_t before = cell - offset * step;
+            if (stones_[after] == EMPTY) Refresh(after);
+            if (stones_[before] == EMPTY) Refresh(before);
+        }
+    }
+}
+
+void PatternBoard::Play(int32_t cell) { PlayAs(cell, SideToMove()); }
+
+void PatternBoard::PlayAs(int32_t cell, Stone side) {
+    SetStone(cell, side);
+    ChangeNear(cell, +1);
+    key_ ^= StoneKey(ZobristSide(side), CellX(cell), CellY(cell)) ^ Zobrist().secondToMove;
+    moves_[moveCount_] = cell;
+    movedSide_[moveCount_] = side;
+    ++moveCount_;
+}
+
+void PatternBoard::Undo() {
+    --moveCount_;
+    const int32_t cell = moves_[moveCount_];
+    const Stone side = movedSide_[moveCount_];
+    key_ ^= StoneKey(ZobristSide(side), CellX(cell), CellY(cell)) ^ Zobrist().secondToMove;
+    ChangeNear(cell, -1);
+    SetStone(cell, EMPTY);
+}
+
+bool PatternBoard::MatchesScratch() const {
+    PatternBoard fresh(size_, exactFive_);
+    for (int32_t i = 0; i < moveCount_; ++i) fresh.PlayAs(moves_[i], movedSide_[i]);
+    // The fresh board's keys are built one stone at a time too; check them against the
+    // stones directly, then compare everything else with the fresh board.
+    for (int32_t cell = FirstCell(); cell < EndCell(); ++cell) {
+        if (stones_[cell] == WALL) continue;
+        for (int32_t d = 0; d < 4; ++d) {
+            uint32_t key = 0;
+            for (int32_t offset = -KEY_REACH; offset <= KEY_REACH; ++offset) {
+                if (offset == 0) continue;
+                key |= uint32_t(stones_[cell + offset * DIRECTION_STEP[d]]) << (2 * KeySlot(offset));
+            }
+            if (key != keys_[cell][d]) return false;
+        }
+    }
+    if (std::memcmp(keys_, fresh.keys_, sizeof keys_) != 0) return false;
+    if (std::memcmp(lines_, fresh.lines_, sizeof lines_) != 0) return false;
+    if (std::memcmp(cellClass_, fresh.cellClass_, sizeof cellClass_) != 0) return false;
+    if (std::memcmp(score_, fresh.score_, sizeof score_) != 0) return false;
+    if (std::memcmp(value_, fresh.value_, sizeof value_) != 0) return false;
+    if (std::memcmp(near_, fresh.near_, sizeof near_) != 0) return false;
+    if (std::memcmp(counts_, fresh.counts_, sizeof counts_) != 0) return false;
+    if (std::memcmp(sets_, fresh.sets_, sizeof sets_) != 0) return false;
+    if (valueSum_[0] != fresh.valueSum_[0] || valueSum_[1] != fresh.valueSum_[1]) return false;
+    return key_ == fresh.key_;
+}
+
+}  // namespace plus::board

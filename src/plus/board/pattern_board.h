@@ -1,0 +1,136 @@
+#pragma once
+// The board of Korvessa Plus: stones on a square board of 5 to 20 cells under the free or
+// the exact-five rule, with everything the search asks at every node kept up to date by
+// each stone and each take-back:
+//   - for every empty cell, direction and side, the line class (line_class.h);
+//   - for every empty cell and side, the cell class, its move-ordering score and its
+//     evaluation value (cell_class.h);
+//   - per side and cell class, the number of cells of that class and the set of them, so
+//     that "the opponent has a five-point, an open-four point, a four-three point" is
+//     answered without a scan;
+//   - per side, the sum of its cell values over the empty cells;
+//   - the candidate cells: empty cells within a 7x7 square around a stone, or 4 cells
+//     away from it along one of its lines;
+//   - the Zobrist key of the position (board coordinates, size and rule).
+// A stone changes the classes of at most the 32 (free) or 40 (exact five) cells on its
+// four lines; a take-back recomputes the same cells. Nothing here knows about search.
+#include <cstdint>
+
+#include "plus/board/cell_class.h"
+#include "plus/board/line_class.h"
+
+namespace plus::board {
+
+// Cells are indices into a padded array: PAD cells of wall around the board on every side.
+constexpr int32_t PAD = 5;
+constexpr int32_t STRIDE = 32;
+constexpr int32_t MAX_SIZE = 20;
+constexpr int32_t CELLS = STRIDE * (MAX_SIZE + 2 * PAD);
+constexpr int32_t NO_CELL = -1;
+constexpr int32_t DIRECTION_STEP[4] = {1, STRIDE, STRIDE + 1, STRIDE - 1};
+
+constexpr int32_t CellAt(int32_t x, int32_t y) { return (y + PAD) * STRIDE + (x + PAD); }
+constexpr int32_t CellX(int32_t cell) { return cell % STRIDE - PAD; }
+constexpr int32_t CellY(int32_t cell) { return cell / STRIDE - PAD; }
+// The protocol's board move code x + 20 * y.
+constexpr int32_t CellToCode(int32_t cell) { return CellX(cell) + 20 * CellY(cell); }
+constexpr int32_t CodeToCell(int32_t code) { return CellAt(code % 20, code / 20); }
+
+constexpr int32_t SideIndex(Stone side) { return side == BLACK ? 0 : 1; }
+constexpr Stone Opponent(Stone side) { return side == BLACK ? WHITE : BLACK; }
+
+// A set of cells, one bit each.
+class CellSet {
+public:
+    static constexpr int32_t WORDS = CELLS / 64;
+    void Insert(int32_t cell) { words_[cell >> 6] |= uint64_t(1) << (cell & 63); }
+    void Erase(int32_t cell) { words_[cell >> 6] &= ~(uint64_t(1) << (cell & 63)); }
+    bool Contains(int32_t cell) const { return (words_[cell >> 6] >> (cell & 63)) & 1; }
+    int32_t First() const;  // the lowest cell, or NO_CELL
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (int32_t w = 0; w < WORDS; ++w)
+            for (uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) f(w * 64 + __builtin_ctzll(bits));
+    }
+
+private:
+    uint64_t words_[WORDS] = {};
+};
+static_assert(CELLS % 64 == 0);
+
+class PatternBoard {
+public:
+    // An empty board. size 5..20.
+    PatternBoard(int32_t size, bool exactFive);
+
+    int32_t Size() const { return size_; }
+    bool ExactFive() const { return exactFive_; }
+    int32_t StoneCount() const { return moveCount_; }
+    Stone SideToMove() const { return (moveCount_ & 1) ? WHITE : BLACK; }
+    uint64_t Key() const { return key_; }
+    bool OnBoard(int32_t cell) const { return cell >= 0 && cell < CELLS && stones_[cell] != WALL; }
+    Stone At(int32_t cell) const { return Stone(stones_[cell]); }
+    bool IsEmpty(int32_t cell) const { return stones_[cell] == EMPTY; }
+    bool IsFull() const { return moveCount_ == size_ * size_; }
+
+    // The side to move puts a stone on an empty cell; Undo takes the last one back.
+    void Play(int32_t cell);
+    void Undo();
+    // Puts a stone of the given side (the side to move's parity is kept by the count).
+    void PlayAs(int32_t cell, Stone side);
+    int32_t LastMove(int32_t back = 0) const {
+        return moveCount_ > back ? moves_[moveCount_ - 1 - back] : NO_CELL;
+    }
+
+    LineClass LineOf(int32_t cell, int32_t direction, Stone side) const {
+        return LineClass(lines_[cell][SideIndex(side)][direction]);
+    }
+    CellClass ClassOf(int32_t cell, Stone side) const { return CellClass(cellClass_[cell][SideIndex(side)]); }
+    int32_t ScoreOf(int32_t cell, Stone side) const { return score_[cell][SideIndex(side)]; }
+    int32_t ValueOf(int32_t cell, Stone side) const { return value_[cell][SideIndex(side)]; }
+    uint32_t KeyOf(int32_t cell, int32_t direction) const { return keys_[cell][direction]; }
+
+    int32_t Count(Stone side, CellClass c) const { return counts_[SideIndex(side)][c]; }
+    const CellSet& CellsOf(Stone side, CellClass c) const { return sets_[SideIndex(side)][c]; }
+    // Cells where side makes a four or a five.
+    int32_t FourMakingCount(Stone side) const;
+    int32_t ValueSum(Stone side) const { return valueSum_[SideIndex(side)]; }
+
+    bool IsCandidate(int32_t cell) const { return stones_[cell] == EMPTY && near_[cell] > 0; }
+    // Every cell of the board, in order (walls included: test IsCandidate or IsEmpty).
+    int32_t FirstCell() const { return CellAt(0, 0); }
+    int32_t EndCell() const { return CellAt(size_ - 1, size_ - 1) + 1; }
+
+    // Whether all the incremental state equals the state computed from the stones alone.
+    bool MatchesScratch() const;
+
+private:
+    void SetStone(int32_t cell, uint8_t stone);
+    void Refresh(int32_t cell);
+    void ChangeNear(int32_t cell, int32_t delta);
+
+    int32_t size_;
+    bool exactFive_;
+    int32_t reach_;
+    const LineTable* lineTable_;
+    const CellTable* cellTable_;
+
+    uint8_t stones_[CELLS];
+    uint32_t keys_[CELLS][4];
+    uint8_t lines_[CELLS][2][4];
+    uint8_t cellClass_[CELLS][2];
+    int16_t score_[CELLS][2];
+    int16_t value_[CELLS][2];
+    uint8_t near_[CELLS];
+
+    int32_t counts_[2][CELL_CLASSES];
+    CellSet sets_[2][CELL_CLASSES];
+    int32_t valueSum_[2];
+
+    uint64_t key_;
+    int32_t moves_[MAX_SIZE * MAX_SIZE];
+    Stone movedSide_[MAX_SIZE * MAX_SIZE];
+    int32_t moveCount_ = 0;
+};
+
+}  // namespace plus::board
