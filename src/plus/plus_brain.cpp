@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "board/candidate_table.h"
-#include "board/evaluation.h"
-#include "board/quick_value.h"
-#include "board/rules.h"
 #include "platform/console.h"
 #include "platform/tick.h"
 #include "protocol/move_request.h"
@@ -55,16 +51,16 @@ TimeBudget BudgetFor(const protocol::SessionSettings& settings, const protocol::
     return budget;
 }
 
-void PrepareWholeBoard(const protocol::GameRecord& record, int32_t boardSize, bool exactFive,
-                       board::SearchBoard& board) {
-    board::boardRules.windowSize = boardSize;
-    board::boardRules.exactFive = exactFive ? 1 : 0;
-    board = board::SearchBoard{};
-    board::ClearPatternCache();
-    board::ClearCandidateTable();
+board::PatternBoard BoardOfRecord(const protocol::GameRecord& record, int32_t boardSize, bool exactFive) {
+    board::Stone cells[20][20] = {};
     for (int32_t i = 0; i < record.count; ++i)
-        board.cells[protocol::CodeX(record.moves[i])][protocol::CodeY(record.moves[i])] = (i % 2 == 0) ? 1 : -1;
-    board.stoneCount = record.count;
+        cells[protocol::CodeX(record.moves[i])][protocol::CodeY(record.moves[i])] = (i % 2 == 0) ? board::BLACK : board::WHITE;
+    board::PatternBoard b(boardSize, exactFive);
+    for (int32_t y = 0; y < boardSize; ++y)
+        for (int32_t x = 0; x < boardSize; ++x)
+            if (cells[x][y] != board::EMPTY) b.PlayAs(board::CellAt(x, y), cells[x][y]);
+    b.SetSideToMove(record.count % 2 == 0 ? board::BLACK : board::WHITE);
+    return b;
 }
 
 PlusBrain::PlusBrain(protocol::StopSource* stop) : PlusBrain(TickClock(), stop) {}
@@ -73,7 +69,10 @@ PlusBrain::PlusBrain(TimeManager::Clock clock, protocol::StopSource* stop)
     : greeting_(PlusGreeting()), about_(PlusAboutLine()), search_(std::move(clock), stop) {}
 
 void PlusBrain::BoardSizeChanged(int32_t) { search_.Table().ForgetAll(); }
-void PlusBrain::ClearMemory() { search_.Table().ForgetAll(); }
+void PlusBrain::ClearMemory() {
+    search_.Table().ForgetAll();
+    search_.ClearHistory();
+}
 
 int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
                               const protocol::ManagerOptions& options) {
@@ -81,24 +80,20 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     const bool exactFive = settings.exactFive != 0;
     TimeManager& time = search_.Time();
     time.Start(BudgetFor(settings, options, record.count));
-    last_ = {SearchOutcome::SEARCH, -1, 0, 0, 0, 0};
+    last_ = {SearchOutcome::SEARCH, -1, 0, 0, 0, 0, 0};
     // The first move of a game: the centre (before any board size, Korvessa's answer).
     if (record.count == 0) return size > 0 ? protocol::MoveCode(size / 2, size / 2) : protocol::EmptyRecordMove(size);
 
+    if (size < 5 || size > board::MAX_SIZE) return protocol::EmptyRecordMove(size);
     search_.Table().Resize(TableBytesForMemory(options.maxMemoryBytes));
-    board::SearchBoard board;
-    PrepareWholeBoard(record, size, exactFive, board);
+    board::PatternBoard board = BoardOfRecord(record, size, exactFive);
     platform::WriteLine("MESSAGE Expected time=" + std::to_string(std::max<int64_t>(time.Plan().plannedMs, 0)) +
                         "ms");
-    if (board.stoneCount <= 1) {
-        const int32_t code = board::ChooseOpeningMove(board);
-        return protocol::MoveCode(code % size, code / size);
-    }
+    if (board.IsFull()) return protocol::EmptyRecordMove(size);
 
     SearchLimits limits;
     if (options.maxDepth > 0) limits.maxDepth = std::min(options.maxDepth, MAX_DEPTH);
     if (options.maxNodes > 0) limits.maxNodes = options.maxNodes;
-    limits.threes = options.threesSearch;
     // show_detail: the analysis block that graphical managers draw, after each finished
     // iteration.
     if (options.showDetail >= 1) {
@@ -107,7 +102,7 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
             search::PrintAnalysis({0, 1, r.depth, Reported(r.score), std::span(&best, 1)});
         };
     }
-    last_ = search_.Think(board, size, exactFive, limits);
+    last_ = search_.Think(board, limits);
     switch (last_.outcome) {
         case SearchOutcome::WIN:
             platform::WriteLine("MESSAGE Here it is!");
@@ -115,13 +110,10 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
         case SearchOutcome::SINGLE:
             platform::WriteLine("MESSAGE Let me see...");
             return last_.move;
-        case SearchOutcome::NO_DEFENCE: {
-            // Lost against any reply: Korvessa's choice in its own window.
+        case SearchOutcome::NO_DEFENCE:
+            // Lost against any reply: the block of one of the fives, the slowest loss.
             platform::WriteLine("MESSAGE Er...");
-            const protocol::Window window = protocol::PrepareSearchBoard(record, size, exactFive ? 1 : 0, board);
-            const int32_t code = board::ChooseOpeningMove(board);
-            return protocol::WindowToGlobal(window, code);
-        }
+            return last_.move;
         case SearchOutcome::SEARCH:
             break;
     }

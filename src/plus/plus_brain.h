@@ -1,13 +1,13 @@
 #pragma once
 // Korvessa Plus behind the shared command loop: its greeting and about line, and its
-// move: the whole board as the search board, the time manager's plan from the
-// manager's budgets, and the plus search.
+// move: the whole board as a pattern board, the time manager's plan from the manager's
+// budgets, and the plus search.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "board/search_board.h"
-#include "plus/search.h"
+#include "plus/board/pattern_board.h"
+#include "plus/search/search.h"
 #include "protocol/brain.h"
 #include "protocol/threaded_input.h"
 
@@ -25,11 +25,9 @@ std::string PlusAboutLine();
 TimeBudget BudgetFor(const protocol::SessionSettings& settings, const protocol::ManagerOptions& options,
                      int32_t movesPlayed);
 
-// The search board of a record on the whole board: +1 for the first player's stones, a
-// cell recorded twice keeps its last colour, stoneCount is the record's length. Sets
-// board::boardRules and clears the candidate table and pattern cache.
-void PrepareWholeBoard(const protocol::GameRecord& record, int32_t boardSize, bool exactFive,
-                       board::SearchBoard& board);
+// The pattern board of a record: black for the first player's stones, a cell recorded
+// twice keeps its last colour, and the side to move by the record's length.
+board::PatternBoard BoardOfRecord(const protocol::GameRecord& record, int32_t boardSize, bool exactFive);
 
 class PlusBrain final : public protocol::Brain {
 public:

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "plus/time_manager.h"
+#include "plus/search/time_manager.h"
 
 namespace {
 

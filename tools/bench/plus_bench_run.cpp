@@ -3,10 +3,9 @@
 #include <chrono>
 #include <memory>
 
-#include "board/quick_value.h"
 #include "platform/random.h"
 #include "plus/plus_brain.h"
-#include "plus/search.h"
+#include "plus/search/search.h"
 #include "protocol/session.h"
 
 namespace bench {
@@ -40,25 +39,18 @@ PositionResult RunPlusPosition(const tools::Position& position, int64_t nodes) {
         code = protocol::MoveCode(position.size / 2, position.size / 2);
         result.outcome = "opening";
     } else {
-        static board::SearchBoard board;
-        plus::PrepareWholeBoard(record, position.size, position.exactFive, board);
-        if (board.stoneCount <= 1) {
-            const int32_t m = board::ChooseOpeningMove(board);
-            code = protocol::MoveCode(m % position.size, m / position.size);
-            result.outcome = "opening";
-        } else {
-            auto search = std::make_unique<plus::Search>([] { return int64_t(0); }, nullptr);
-            search->Table().Resize(plus::TableBytesForMemory(16 << 20));
-            search->Time().StartUnlimited();
-            plus::SearchLimits limits;
-            limits.maxNodes = nodes;
-            const plus::SearchResult r = search->Think(board, position.size, position.exactFive, limits);
-            code = r.move;
-            result.outcome = OutcomeName(r.outcome);
-            result.nodes = r.nodes;
-            result.hasEvaluation = r.outcome == plus::SearchOutcome::SEARCH;
-            result.evaluation = r.score;
-        }
+        plus::board::PatternBoard board = plus::BoardOfRecord(record, position.size, position.exactFive);
+        auto search = std::make_unique<plus::Search>([] { return int64_t(0); }, nullptr);
+        search->Table().Resize(plus::TableBytesForMemory(16 << 20));
+        search->Time().StartUnlimited();
+        plus::SearchLimits limits;
+        limits.maxNodes = nodes;
+        const plus::SearchResult r = search->Think(board, limits);
+        code = r.move;
+        result.outcome = OutcomeName(r.outcome);
+        result.nodes = r.nodes;
+        result.hasEvaluation = r.outcome == plus::SearchOutcome::SEARCH;
+        result.evaluation = r.score;
     }
     result.moveX = code % 20;
     result.moveY = code / 20;

@@ -50,11 +50,6 @@ PatternBoard::PatternBoard(int32_t size, bool exactFive)
     }
     for (int32_t cell = 0; cell < CELLS; ++cell) {
         if (stones_[cell] != EMPTY) continue;
-        // Counted as class NONE with value 0 before the first refresh.
-        ++counts_[0][C_NONE];
-        ++counts_[1][C_NONE];
-        sets_[0][C_NONE].Insert(cell);
-        sets_[1][C_NONE].Insert(cell);
         Refresh(cell);
     }
     const ZobristKeys& z = Zobrist();
@@ -69,39 +64,50 @@ int32_t PatternBoard::FourMakingCount(Stone side) const {
 // Recomputes an empty cell's classes from its keys, or clears an occupied one.
 void PatternBoard::Refresh(int32_t cell) {
     for (int32_t s = 0; s < 2; ++s) {
-        const CellClass oldClass = CellClass(cellClass_[cell][s]);
-        const int32_t oldValue = value_[cell][s];
-        CellClass newClass = C_NONE;
-        int32_t newScore = 0, newValue = 0;
         if (stones_[cell] == EMPTY) {
             const Stone side = s == 0 ? BLACK : WHITE;
-            LineClass l[4];
-            for (int32_t d = 0; d < 4; ++d) {
-                l[d] = lineTable_->Classify(keys_[cell][d], side);
-                lines_[cell][s][d] = l[d];
-            }
-            const CellEntry& e = cellTable_->At(CombinationIndex(l[0], l[1], l[2], l[3]));
-            newClass = e.cellClass;
-            newScore = e.score;
-            newValue = e.value;
+            for (int32_t d = 0; d < 4; ++d) lines_[cell][s][d] = lineTable_->Classify(keys_[cell][d], side);
+            SetCellEntry(cell, s);
         } else {
             for (int32_t d = 0; d < 4; ++d) lines_[cell][s][d] = DEAD;
-        }
-        score_[cell][s] = int16_t(newScore);
-        value_[cell][s] = int16_t(newValue);
-        valueSum_[s] += newValue - oldValue;
-        cellClass_[cell][s] = newClass;
-        const bool wasCounted = oldClass != C_NONE || sets_[s][C_NONE].Contains(cell);
-        const bool counted = stones_[cell] == EMPTY;
-        if (wasCounted) {
+            const CellClass oldClass = CellClass(cellClass_[cell][s]);
+            valueSum_[s] -= value_[cell][s];
+            score_[cell][s] = 0;
+            value_[cell][s] = 0;
+            cellClass_[cell][s] = C_NONE;
             --counts_[s][oldClass];
             sets_[s][oldClass].Erase(cell);
         }
-        if (counted) {
-            ++counts_[s][newClass];
-            sets_[s][newClass].Insert(cell);
-        }
     }
+}
+
+// An empty cell whose line in one direction may have changed.
+void PatternBoard::RefreshLine(int32_t cell, int32_t direction) {
+    const uint32_t key = keys_[cell][direction];
+    for (int32_t s = 0; s < 2; ++s) {
+        const uint8_t c = lineTable_->Classify(key, s == 0 ? BLACK : WHITE);
+        if (c == lines_[cell][s][direction]) continue;
+        lines_[cell][s][direction] = c;
+        SetCellEntry(cell, s);
+    }
+}
+
+// The cell entry of an empty cell from its four line classes, with the counts and sums.
+void PatternBoard::SetCellEntry(int32_t cell, int32_t s) {
+    const uint8_t* l = lines_[cell][s];
+    const CellEntry& e = cellTable_->At(CombinationIndex(LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3])));
+    valueSum_[s] += e.value - value_[cell][s];
+    score_[cell][s] = e.score;
+    value_[cell][s] = e.value;
+    const CellClass oldClass = CellClass(cellClass_[cell][s]);
+    if (e.cellClass == oldClass && sets_[s][oldClass].Contains(cell)) return;
+    if (sets_[s][oldClass].Contains(cell)) {
+        --counts_[s][oldClass];
+        sets_[s][oldClass].Erase(cell);
+    }
+    cellClass_[cell][s] = e.cellClass;
+    ++counts_[s][e.cellClass];
+    sets_[s][e.cellClass].Insert(cell);
 }
 
 void PatternBoard::ChangeNear(int32_t cell, int32_t delta) {
@@ -133,13 +139,19 @@ void PatternBoard::SetStone(int32_t cell, uint8_t stone) {
         for (int32_t offset = 1; offset <= reach_; ++offset) {
             const int32_t after = cell + offset * step;
             const int32_t before = cell - offset * step;
-            if (stones_[after] == EMPTY) Refresh(after);
-            if (stones_[before] == EMPTY) Refresh(before);
+            if (stones_[after] == EMPTY) RefreshLine(after, d);
+            if (stones_[before] == EMPTY) RefreshLine(before, d);
         }
     }
 }
 
-void PatternBoard::Play(int32_t cell) { PlayAs(cell, SideToMove()); }
+void PatternBoard::Play(int32_t cell) { PlayAs(cell, toMove_); }
+
+void PatternBoard::SetSideToMove(Stone side) {
+    if (side == toMove_) return;
+    toMove_ = side;
+    key_ ^= Zobrist().secondToMove;
+}
 
 void PatternBoard::PlayAs(int32_t cell, Stone side) {
     SetStone(cell, side);
@@ -148,12 +160,14 @@ void PatternBoard::PlayAs(int32_t cell, Stone side) {
     moves_[moveCount_] = cell;
     movedSide_[moveCount_] = side;
     ++moveCount_;
+    toMove_ = Opponent(toMove_);
 }
 
 void PatternBoard::Undo() {
     --moveCount_;
     const int32_t cell = moves_[moveCount_];
     const Stone side = movedSide_[moveCount_];
+    toMove_ = Opponent(toMove_);
     key_ ^= StoneKey(ZobristSide(side), CellX(cell), CellY(cell)) ^ Zobrist().secondToMove;
     ChangeNear(cell, -1);
     SetStone(cell, EMPTY);
@@ -162,6 +176,7 @@ void PatternBoard::Undo() {
 bool PatternBoard::MatchesScratch() const {
     PatternBoard fresh(size_, exactFive_);
     for (int32_t i = 0; i < moveCount_; ++i) fresh.PlayAs(moves_[i], movedSide_[i]);
+    fresh.SetSideToMove(toMove_);
     // The fresh board's keys are built one stone at a time too; check them against the
     // stones directly, then compare everything else with the fresh board.
     for (int32_t cell = FirstCell(); cell < EndCell(); ++cell) {

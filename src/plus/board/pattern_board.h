@@ -27,6 +27,7 @@ constexpr int32_t STRIDE = 32;
 constexpr int32_t MAX_SIZE = 20;
 constexpr int32_t CELLS = STRIDE * (MAX_SIZE + 2 * PAD);
 constexpr int32_t NO_CELL = -1;
+constexpr int32_t MAX_MOVES = MAX_SIZE * MAX_SIZE;  // empty cells at most
 constexpr int32_t DIRECTION_STEP[4] = {1, STRIDE, STRIDE + 1, STRIDE - 1};
 
 constexpr int32_t CellAt(int32_t x, int32_t y) { return (y + PAD) * STRIDE + (x + PAD); }
@@ -66,7 +67,10 @@ public:
     int32_t Size() const { return size_; }
     bool ExactFive() const { return exactFive_; }
     int32_t StoneCount() const { return moveCount_; }
-    Stone SideToMove() const { return (moveCount_ & 1) ? WHITE : BLACK; }
+    Stone SideToMove() const { return toMove_; }
+    // The side to move is the other side after each stone; a position whose stones do not
+    // alternate (a manager's board list) sets it once before the search.
+    void SetSideToMove(Stone side);
     uint64_t Key() const { return key_; }
     bool OnBoard(int32_t cell) const { return cell >= 0 && cell < CELLS && stones_[cell] != WALL; }
     Stone At(int32_t cell) const { return Stone(stones_[cell]); }
@@ -107,6 +111,8 @@ public:
 private:
     void SetStone(int32_t cell, uint8_t stone);
     void Refresh(int32_t cell);
+    void RefreshLine(int32_t cell, int32_t direction);
+    void SetCellEntry(int32_t cell, int32_t side);
     void ChangeNear(int32_t cell, int32_t delta);
 
     int32_t size_;
@@ -128,6 +134,7 @@ private:
     int32_t valueSum_[2];
 
     uint64_t key_;
+    Stone toMove_ = BLACK;
     int32_t moves_[MAX_SIZE * MAX_SIZE];
     Stone movedSide_[MAX_SIZE * MAX_SIZE];
     int32_t moveCount_ = 0;

@@ -1,4 +1,4 @@
-#include "plus/transposition_table.h"
+#include "plus/search/transposition_table.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "plus/time_manager.h"
+#include "plus/search/time_manager.h"
 
 #include <algorithm>
 

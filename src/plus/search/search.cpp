@@ -1,0 +1,453 @@
+#include "plus/search/search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plus/eval/evaluation.h"
+
+namespace plus {
+namespace {
+
+using board::PatternBoard;
+using board::Stone;
+
+// Nodes between two looks at the clock and the input.
+constexpr int64_t POLL_INTERVAL = 256;
+// Fours the quiescence may play in a row.
+constexpr int32_t QUIESCE_FOURS = 12;
+// Own fours are searched in the quiescence within this many cells of the side's last stones.
+constexpr int32_t QUIESCE_REACH = 4;
+// Below this depth, a cell that makes nothing for either side is not searched.
+constexpr int32_t QUIET_CELL_DEPTH = 4;
+// The aspiration window from this depth on, and its first half-width.
+constexpr int32_t ASPIRATION_DEPTH = 5;
+constexpr int32_t ASPIRATION_WIDTH = 80;
+constexpr int32_t HISTORY_LIMIT = 1 << 24;
+
+struct Tables {
+    int32_t moveCount[MAX_DEPTH + 1][2];  // [depth][improving]
+    int8_t reduction[MAX_DEPTH + 1][64];  // [depth][move number]
+    Tables() {
+        for (int32_t d = 0; d <= MAX_DEPTH; ++d) {
+            const double limit = 3.0 + std::pow(double(d), 1.3);
+            moveCount[d][1] = int32_t(limit);
+            moveCount[d][0] = int32_t(limit * 0.65);
+            for (int32_t m = 0; m < 64; ++m)
+                reduction[d][m] = int8_t(d == 0 || m == 0 ? 0 : std::log(double(d)) * std::log(double(m)) * 0.85);
+        }
+    }
+};
+const Tables& SearchTables() {
+    static const Tables tables;
+    return tables;
+}
+
+int32_t ToTable(int32_t score, int32_t ply) {
+    if (score >= WIN_MIN) return score + ply;
+    if (score <= -WIN_MIN) return score - ply;
+    return score;
+}
+int32_t FromTable(int32_t score, int32_t ply) {
+    if (score >= WIN_MIN) return score - ply;
+    if (score <= -WIN_MIN) return score + ply;
+    return score;
+}
+
+int32_t Distance(int32_t a, int32_t b) {
+    return std::max(std::abs(board::CellX(a) - board::CellX(b)), std::abs(board::CellY(a) - board::CellY(b)));
+}
+
+bool IsThreatMove(const PatternBoard& b, int32_t cell, Stone me) {
+    return b.ClassOf(cell, me) >= board::C_OPEN_THREE || b.ClassOf(cell, board::Opponent(me)) >= board::C_FOUR_THREE;
+}
+
+bool MakesNothing(const PatternBoard& b, int32_t cell) {
+    return b.ClassOf(cell, board::BLACK) == board::C_NONE && b.ClassOf(cell, board::WHITE) == board::C_NONE;
+}
+
+// Brings the move of highest key among [from, count) to from.
+void PickBest(int32_t* cells, int32_t* keys, int32_t from, int32_t count) {
+    int32_t best = from;
+    for (int32_t i = from + 1; i < count; ++i)
+        if (keys[i] > keys[best]) best = i;
+    std::swap(cells[from], cells[best]);
+    std::swap(keys[from], keys[best]);
+}
+
+}  // namespace
+
+Search::Search(TimeManager::Clock clock, protocol::StopSource* stop) : time_(std::move(clock)), stop_(stop) {
+    table_.Resize(TableBytesForMemory(0));
+    ClearHistory();
+}
+
+void Search::ClearHistory() {
+    for (auto& side : history_)
+        for (auto& h : side) h = 0;
+    for (auto& side : counter_)
+        for (auto& c : side) c = board::NO_CELL;
+}
+
+void Search::Begin(PatternBoard& board, const SearchLimits& limits) {
+    board_ = &board;
+    limits_ = limits;
+    if (limits_.maxDepth > MAX_DEPTH) limits_.maxDepth = MAX_DEPTH;
+    nodes_ = tableCutoffs_ = 0;
+    selectiveDepth_ = 0;
+    stopped_ = false;
+    table_.NewSearch();
+    for (auto& side : history_)
+        for (auto& h : side) h /= 8;
+}
+
+bool Search::PollStop() {
+    if (stopped_) return true;
+    if (limits_.maxNodes > 0 && nodes_ >= limits_.maxNodes) return stopped_ = true;
+    if (nodes_ % POLL_INTERVAL == 0) {
+        if (time_.StopReached() || (stop_ != nullptr && stop_->StopRequested())) stopped_ = true;
+    }
+    return stopped_;
+}
+
+// The static value at ply, averaged with the parent's (seen from this side) to damp the
+// swing between plies.
+int32_t Search::Averaged(int32_t ply) const {
+    const int32_t raw = rawEval_[ply];
+    const int32_t value = ply > 0 ? (raw - rawEval_[ply - 1]) / 2 : raw;
+    return std::clamp(value, -EVAL_LIMIT, EVAL_LIMIT);
+}
+
+int32_t Search::OrderKey(int32_t cell, Stone side, int32_t tableCell, int32_t counter) const {
+    if (cell == tableCell) return 1 << 30;
+    const PatternBoard& b = *board_;
+    int32_t key = (2 * b.ScoreOf(cell, side) + b.ScoreOf(cell, board::Opponent(side))) * 64;
+    key += history_[board::SideIndex(side)][cell] >> 10;
+    if (cell == counter) key += 64 * 20;
+    return key;
+}
+
+bool Search::FarFromLastStones(int32_t cell) const {
+    const int32_t a = board_->LastMove(0), b = board_->LastMove(1);
+    return (a == board::NO_CELL || Distance(cell, a) > 3) && (b == board::NO_CELL || Distance(cell, b) > 3);
+}
+
+void Search::NoteCutoff(int32_t cell, Stone side, int32_t depth, int32_t ply) {
+    (void)ply;
+    int32_t& h = history_[board::SideIndex(side)][cell];
+    h += depth * depth * 1024;
+    if (h > HISTORY_LIMIT) {
+        for (auto& s : history_)
+            for (auto& v : s) v /= 2;
+    }
+    const int32_t last = board_->LastMove(0);
+    if (last != board::NO_CELL) counter_[board::SideIndex(side)][last] = cell;
+}
+
+int32_t Search::Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours) {
+    ++nodes_;
+    if (PollStop()) return 0;
+    if (ply > selectiveDepth_) selectiveDepth_ = ply;
+    PatternBoard& b = *board_;
+    alpha = std::max(alpha, LossIn(ply, 2));
+    beta = std::min(beta, WinIn(ply, 1));
+    if (alpha >= beta) return alpha;
+
+    const StaticVerdict verdict = ReadThreats(b, ply);
+    if (verdict.decided) return verdict.score;
+    if (b.IsFull()) return 0;
+    rawEval_[ply] = eval::Evaluate(b);
+    if (verdict.threat == Threat::FIVE) {
+        // The block costs nothing.
+        b.Play(verdict.forcedCell);
+        const int32_t v = ply + 1 < MAX_PLY ? -Quiesce(ply + 1, -beta, -alpha, fours) : 0;
+        b.Undo();
+        return v;
+    }
+    const int32_t stand = Averaged(ply);
+    if (fours <= 0 || ply + 2 >= MAX_PLY || stand >= beta) return stand;
+    int32_t best = stand;
+    if (stand > alpha) alpha = stand;
+
+    const Stone me = b.SideToMove();
+    const int32_t own1 = b.LastMove(1), own2 = b.LastMove(3);
+    int32_t cells[board::MAX_MOVES];
+    int32_t count = 0;
+    auto near = [&](int32_t cell) {
+        return (own1 != board::NO_CELL && Distance(cell, own1) <= QUIESCE_REACH) ||
+               (own2 != board::NO_CELL && Distance(cell, own2) <= QUIESCE_REACH);
+    };
+    for (const board::CellClass c : {board::C_OPEN_FOUR, board::C_FOUR_THREE, board::C_FOUR_PLUS, board::C_FOUR})
+        b.CellsOf(me, c).ForEach([&](int32_t cell) {
+            if (near(cell)) cells[count++] = cell;
+        });
+    for (int32_t i = 0; i < count; ++i) {
+        b.Play(cells[i]);
+        const int32_t v = -Quiesce(ply + 1, -beta, -alpha, fours - 1);
+        b.Undo();
+        if (stopped_) return 0;
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) break;
+            }
+        }
+    }
+    return best;
+}
+
+int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv) {
+    ++nodes_;
+    if (PollStop()) return 0;
+    if (ply > selectiveDepth_) selectiveDepth_ = ply;
+    PatternBoard& b = *board_;
+    alpha = std::max(alpha, LossIn(ply, 2));
+    beta = std::min(beta, WinIn(ply, 1));
+    if (alpha >= beta) return alpha;
+
+    const StaticVerdict verdict = ReadThreats(b, ply);
+    if (verdict.decided) return verdict.score;
+    if (b.IsFull()) return 0;
+    rawEval_[ply] = eval::Evaluate(b);
+    if (ply + 2 >= MAX_PLY) return Averaged(ply);
+    if (verdict.threat == Threat::FIVE) {
+        b.Play(verdict.forcedCell);
+        const int32_t v = -Node(ply + 1, depth, -beta, -alpha, pv);
+        b.Undo();
+        return v;
+    }
+    if (depth <= 0) return Quiesce(ply, alpha, beta, QUIESCE_FOURS);
+
+    const int32_t originalAlpha = alpha;
+    int32_t tableCell = board::NO_CELL;
+    if (limits_.useTable) {
+        const ProbeResult entry = table_.Probe(b.Key());
+        if (entry.found) {
+            tableCell = entry.move;
+            if (!pv && entry.depth >= depth) {
+                const int32_t score = FromTable(entry.score, ply);
+                if (entry.bound == Bound::EXACT || (entry.bound == Bound::LOWER && score >= beta) ||
+                    (entry.bound == Bound::UPPER && score <= alpha)) {
+                    ++tableCutoffs_;
+                    return score;
+                }
+            }
+        }
+    }
+
+    const Stone me = b.SideToMove();
+    int32_t cells[board::MAX_MOVES];
+    int32_t keys[board::MAX_MOVES];
+    int32_t count = 0;
+    const bool restricted = verdict.threat != Threat::NONE;
+    if (restricted) {
+        count = DefenceMoves(b, verdict.threat, cells);
+        if (count == 0) return verdict.threat == Threat::OPEN_THREE ? LossIn(ply, 4) : LossIn(ply, 6);
+    } else {
+        for (int32_t cell = b.FirstCell(); cell < b.EndCell(); ++cell)
+            if (b.IsCandidate(cell)) cells[count++] = cell;
+        if (count == 0) return Averaged(ply);
+    }
+    const int32_t last = b.LastMove(0);
+    const int32_t counter = last == board::NO_CELL ? board::NO_CELL : counter_[board::SideIndex(me)][last];
+    for (int32_t i = 0; i < count; ++i) keys[i] = OrderKey(cells[i], me, tableCell, counter);
+
+    const Tables& tables = SearchTables();
+    const bool improving = ply < 2 || rawEval_[ply] >= rawEval_[ply - 2];
+    const int32_t moveLimit = tables.moveCount[std::min(depth, MAX_DEPTH)][improving ? 1 : 0];
+    int32_t best = -INFINITE_SCORE;
+    int32_t bestCell = board::NO_CELL;
+    int32_t searched = 0;
+    bool holding = false;  // a move that does not lose has been searched
+    for (int32_t i = 0; i < count; ++i) {
+        PickBest(cells, keys, i, count);
+        const int32_t cell = cells[i];
+        const bool threatMove = IsThreatMove(b, cell, me);
+        const bool selective = !restricted && holding;
+        if (selective && !pv) {
+            if (depth < QUIET_CELL_DEPTH && MakesNothing(b, cell)) continue;
+            if (!threatMove && searched >= moveLimit) continue;
+        }
+        const int32_t newDepth = depth - 1;
+        b.Play(cell);
+        int32_t v;
+        if (searched == 0) {
+            v = -Node(ply + 1, newDepth, -beta, -alpha, pv);
+        } else {
+            int32_t r = 0;
+            if (selective && depth >= 3 && searched >= 2) {
+                r = tables.reduction[std::min(depth, MAX_DEPTH)][std::min(searched, 63)];
+                if (threatMove) r -= 1;
+                if (FarFromLastStones(cell)) r += 1;
+                if (pv) r -= 1;
+                r = std::clamp(r, 0, depth - 2);
+            }
+            v = -Node(ply + 1, newDepth - r, -alpha - 1, -alpha, false);
+            if (v > alpha && r > 0 && !stopped_) v = -Node(ply + 1, newDepth, -alpha - 1, -alpha, false);
+            if (v > alpha && v < beta && pv && !stopped_) v = -Node(ply + 1, newDepth, -beta, -alpha, true);
+        }
+        b.Undo();
+        if (stopped_) return 0;
+        ++searched;
+        if (v > -WIN_MIN) holding = true;
+        if (v > best) {
+            best = v;
+            bestCell = cell;
+            if (v > alpha) {
+                alpha = v;
+                if (v >= beta) {
+                    if (!restricted) NoteCutoff(cell, me, depth, ply);
+                    break;
+                }
+            }
+        }
+    }
+
+    if (limits_.useTable) {
+        const Bound bound = best <= originalAlpha ? Bound::UPPER : (best >= beta ? Bound::LOWER : Bound::EXACT);
+        table_.Store(b.Key(), depth, bound, ToTable(best, ply), bestCell);
+    }
+    return best;
+}
+
+// One iteration over the root moves within [alpha, beta]: the first with the window, the
+// others with a null window first. Returns the best score; bestCell changes only to a
+// root move searched to its end that raised alpha.
+int32_t Search::RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell) {
+    PatternBoard& b = *board_;
+    const Stone me = b.SideToMove();
+    int32_t best = -INFINITE_SCORE;
+    int32_t bestIndex = -1;
+    for (int32_t i = 0; i < rootCount_; ++i) {
+        const int32_t cell = rootMoves_[i].cell;
+        b.Play(cell);
+        int32_t v;
+        if (i == 0) {
+            v = -Node(1, depth - 1, -beta, -alpha, true);
+        } else {
+            const int32_t r = (depth >= 4 && i >= 6 && !IsThreatMove(b, cell, me)) ? 1 : 0;
+            v = -Node(1, depth - 1 - r, -alpha - 1, -alpha, false);
+            if (v > alpha && r > 0 && !stopped_) v = -Node(1, depth - 1, -alpha - 1, -alpha, false);
+            if (v > alpha && v < beta && !stopped_) v = -Node(1, depth - 1, -beta, -alpha, true);
+        }
+        b.Undo();
+        if (stopped_) break;
+        rootMoves_[i].score = v;
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                bestIndex = i;
+                bestCell = cell;
+                alpha = v;
+                if (v >= beta) break;
+            }
+        }
+    }
+    // The best move leads the next iteration; the others keep their order.
+    if (bestIndex > 0) std::rotate(rootMoves_, rootMoves_ + bestIndex, rootMoves_ + bestIndex + 1);
+    return best;
+}
+
+SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
+    Begin(board, limits);
+    SearchResult result{SearchOutcome::SEARCH, -1, 0, 0, 0, 0, 0};
+    auto finish = [&](SearchOutcome outcome, int32_t cell) {
+        result.outcome = outcome;
+        result.move = board::CellToCode(cell);
+        result.nodes = nodes_;
+        result.tableCutoffs = tableCutoffs_;
+        result.selectiveDepth = selectiveDepth_;
+        return result;
+    };
+    const Stone me = board.SideToMove();
+
+    // 1. What needs no search.
+    const StaticVerdict verdict = ReadThreats(board, 0);
+    if (verdict.decided) {
+        result.score = verdict.score;
+        if (verdict.score > 0) return finish(SearchOutcome::WIN, verdict.winCell);
+        return finish(SearchOutcome::NO_DEFENCE, verdict.forcedCell);
+    }
+    if (verdict.threat == Threat::FIVE) return finish(SearchOutcome::SINGLE, verdict.forcedCell);
+
+    // 2. The root moves: the defences when a threat stands (when none holds, the cells that
+    // stop one of the threats, so that the loss is the slowest), else every candidate.
+    rootCount_ = 0;
+    int32_t cells[board::MAX_MOVES];
+    if (verdict.threat != Threat::NONE) {
+        const int32_t count = DefenceMoves(board, verdict.threat, cells);
+        for (int32_t i = 0; i < count; ++i) rootMoves_[rootCount_++] = {cells[i], 0};
+        if (rootCount_ == 0) {
+            for (const board::CellClass c : {board::C_FOUR, board::C_FOUR_PLUS, board::C_FOUR_THREE, board::C_OPEN_FOUR})
+                board.CellsOf(board::Opponent(me), c).ForEach([&](int32_t cell) { rootMoves_[rootCount_++] = {cell, 0}; });
+        }
+    }
+    if (rootCount_ == 0) {
+        for (int32_t cell = board.FirstCell(); cell < board.EndCell(); ++cell)
+            if (board.IsCandidate(cell)) rootMoves_[rootCount_++] = {cell, 0};
+    }
+    if (rootCount_ == 0) {
+        for (int32_t cell = board.FirstCell(); cell < board.EndCell(); ++cell)
+            if (board.IsEmpty(cell)) rootMoves_[rootCount_++] = {cell, 0};
+    }
+    for (int32_t i = 0; i < rootCount_; ++i)
+        rootMoves_[i].score = 2 * board.ScoreOf(rootMoves_[i].cell, me) + board.ScoreOf(rootMoves_[i].cell, board::Opponent(me));
+    std::stable_sort(rootMoves_, rootMoves_ + rootCount_, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+    int32_t bestCell = rootMoves_[0].cell;
+    if (rootCount_ == 1 && verdict.threat != Threat::NONE) return finish(SearchOutcome::SINGLE, bestCell);
+
+    // 3. Deepening.
+    rawEval_[0] = eval::Evaluate(board);
+    int64_t lastMs = 0, previousMs = 0;
+    int32_t score = 0;
+    for (int32_t depth = 1; depth <= limits_.maxDepth && !stopped_; ++depth) {
+        const int64_t started = time_.Elapsed();
+        int32_t delta = ASPIRATION_WIDTH;
+        int32_t alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+        if (depth >= ASPIRATION_DEPTH && !IsProven(score)) {
+            alpha = score - delta;
+            beta = score + delta;
+        }
+        int32_t cell = bestCell;
+        int32_t s;
+        for (;;) {
+            s = RootIteration(depth, alpha, beta, cell);
+            if (stopped_) break;
+            if (s <= alpha && alpha > -INFINITE_SCORE) {
+                alpha = std::max(s - delta, -INFINITE_SCORE);
+                if (IsProven(s)) alpha = -INFINITE_SCORE;
+            } else if (s >= beta && beta < INFINITE_SCORE) {
+                beta = std::min(s + delta, INFINITE_SCORE);
+                if (IsProven(s)) beta = INFINITE_SCORE;
+            } else {
+                break;
+            }
+            delta *= 3;
+        }
+        // A cut iteration counts through the root moves it searched to the end.
+        if (cell != bestCell || !stopped_) {
+            bestCell = cell;
+            if (!stopped_) score = s;
+        }
+        if (stopped_) break;
+        result.depth = depth;
+        result.score = score;
+        if (limits_.onIteration)
+            limits_.onIteration({depth, selectiveDepth_, board::CellToCode(bestCell), score, nodes_, time_.Elapsed()});
+        if (score >= WIN_MIN) break;
+        previousMs = lastMs;
+        lastMs = time_.Elapsed() - started;
+        if (!time_.StartNextIteration(lastMs, previousMs)) break;
+    }
+    if (result.depth == 0) result.score = score;
+    return finish(SearchOutcome::SEARCH, bestCell);
+}
+
+SearchResult Search::SearchToDepth(PatternBoard& board, int32_t depth, const SearchLimits& limits) {
+    time_.StartUnlimited();
+    SearchLimits l = limits;
+    l.maxDepth = depth;
+    return Think(board, l);
+}
+
+}  // namespace plus

@@ -1,0 +1,136 @@
+#include "plus/search/threats.h"
+
+namespace plus {
+namespace {
+
+using board::CellSet;
+using board::PatternBoard;
+using board::Stone;
+
+// The four-making classes below five.
+constexpr board::CellClass FOUR_CLASSES[] = {board::C_FOUR, board::C_FOUR_PLUS, board::C_FOUR_THREE,
+                                             board::C_OPEN_FOUR};
+
+template <typename F>
+void ForEachFourMaking(const PatternBoard& board, Stone side, F&& f) {
+    for (const board::CellClass c : FOUR_CLASSES) board.CellsOf(side, c).ForEach(f);
+}
+
+// Whether the opponent's threat of this kind is still on the board.
+bool ThreatStands(PatternBoard& board, Stone attacker, Threat threat) {
+    if (board.Count(attacker, board::C_OPEN_FOUR) > 0) return true;
+    return threat == Threat::FOUR_THREE && WinningFourThree(board, attacker) != board::NO_CELL;
+}
+
+}  // namespace
+
+int32_t WinningFourThree(PatternBoard& board, Stone side) {
+    const Stone opponent = board::Opponent(side);
+    int32_t found = board::NO_CELL;
+    board.CellsOf(side, board::C_FOUR_THREE).ForEach([&](int32_t cell) {
+        if (found != board::NO_CELL) return;
+        board.PlayAs(cell, side);
+        const int32_t block = board.CellsOf(side, board::C_FIVE).First();
+        const bool answered = block == board::NO_CELL || board::MakesFour(board.ClassOf(block, opponent));
+        board.Undo();
+        if (!answered) found = cell;
+    });
+    return found;
+}
+
+StaticVerdict ReadThreats(PatternBoard& board, int32_t ply) {
+    const Stone me = board.SideToMove();
+    const Stone them = board::Opponent(me);
+    StaticVerdict v{false, 0, board::NO_CELL, Threat::NONE, board::NO_CELL};
+    if (board.Count(me, board::C_FIVE) > 0) {
+        v.decided = true;
+        v.score = WinIn(ply, 1);
+        v.winCell = board.CellsOf(me, board::C_FIVE).First();
+        return v;
+    }
+    const int32_t theirFives = board.Count(them, board::C_FIVE);
+    if (theirFives >= 2) {
+        v.decided = true;
+        v.score = LossIn(ply, 2);
+        v.forcedCell = board.CellsOf(them, board::C_FIVE).First();
+        return v;
+    }
+    if (theirFives == 1) {
+        v.threat = Threat::FIVE;
+        v.forcedCell = board.CellsOf(them, board::C_FIVE).First();
+        return v;
+    }
+    if (board.Count(me, board::C_OPEN_FOUR) > 0) {
+        v.decided = true;
+        v.score = WinIn(ply, 3);
+        v.winCell = board.CellsOf(me, board::C_OPEN_FOUR).First();
+        return v;
+    }
+    if (board.Count(me, board::C_FOUR_THREE) > 0) {
+        const int32_t cell = WinningFourThree(board, me);
+        if (cell != board::NO_CELL) {
+            v.decided = true;
+            v.score = WinIn(ply, 5);
+            v.winCell = cell;
+            return v;
+        }
+    }
+    if (board.Count(me, board::C_DOUBLE_THREE) > 0 && board.FourMakingCount(them) == 0) {
+        v.decided = true;
+        v.score = WinIn(ply, 5);
+        v.winCell = board.CellsOf(me, board::C_DOUBLE_THREE).First();
+        return v;
+    }
+    if (board.Count(them, board::C_OPEN_FOUR) > 0) v.threat = Threat::OPEN_THREE;
+    else if (board.Count(them, board::C_FOUR_THREE) > 0 && WinningFourThree(board, them) != board::NO_CELL)
+        v.threat = Threat::FOUR_THREE;
+    return v;
+}
+
+int32_t DefenceMoves(PatternBoard& board, Threat threat, int32_t* out) {
+    const Stone me = board.SideToMove();
+    const Stone them = board::Opponent(me);
+    CellSet tried;
+    int32_t count = 0;
+    auto test = [&](int32_t cell) {
+        if (tried.Contains(cell) || !board.IsEmpty(cell)) return;
+        tried.Insert(cell);
+        if (board::MakesFour(board.ClassOf(cell, me))) {
+            out[count++] = cell;
+            return;
+        }
+        board.PlayAs(cell, me);
+        const bool stands = ThreatStands(board, them, threat);
+        board.Undo();
+        if (!stands) out[count++] = cell;
+    };
+    // Every cell that stops an open-four point or a four-three point is one where the
+    // attacker would make a four itself, or, against a four-three point, one that makes
+    // the forced block a four of the defender's.
+    ForEachFourMaking(board, them, test);
+    if (threat == Threat::FOUR_THREE) {
+        int32_t blocks[board::MAX_MOVES];
+        int32_t blockCount = 0;
+        board.CellsOf(them, board::C_FOUR_THREE).ForEach([&](int32_t cell) {
+            board.PlayAs(cell, them);
+            const int32_t block = board.CellsOf(them, board::C_FIVE).First();
+            board.Undo();
+            if (block != board::NO_CELL) blocks[blockCount++] = block;
+        });
+        for (int32_t i = 0; i < blockCount; ++i)
+            for (int32_t d = 0; d < 4; ++d)
+                for (int32_t offset = -4; offset <= 4; ++offset) {
+                    const int32_t cell = blocks[i] + offset * board::DIRECTION_STEP[d];
+                    if (offset != 0 && board.OnBoard(cell)) test(cell);
+                }
+    }
+    ForEachFourMaking(board, me, [&](int32_t cell) {
+        if (!tried.Contains(cell)) {
+            tried.Insert(cell);
+            out[count++] = cell;
+        }
+    });
+    return count;
+}
+
+}  // namespace plus
