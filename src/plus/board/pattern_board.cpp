@@ -61,13 +61,21 @@ int32_t PatternBoard::FourMakingCount(Stone side) const {
     return c[C_FOUR] + c[C_FOUR_PLUS] + c[C_FOUR_THREE] + c[C_OPEN_FOUR] + c[C_FIVE];
 }
 
-// Recomputes an empty cell's classes from its keys, or clears an occupied one.
+// Recomputes a cell that has just become empty (or is empty on a new board) from its
+// keys, or takes an occupied one out of the counts. An empty cell is always in the set of
+// its class; an occupied one in none.
 void PatternBoard::Refresh(int32_t cell) {
     for (int32_t s = 0; s < 2; ++s) {
         if (stones_[cell] == EMPTY) {
             const Stone side = s == 0 ? BLACK : WHITE;
             for (int32_t d = 0; d < 4; ++d) lines_[cell][s][d] = lineTable_->Classify(keys_[cell][d], side);
-            SetCellEntry(cell, s);
+            const CellEntry& e = EntryOf(cell, s);
+            valueSum_[s] += e.value;
+            score_[cell][s] = e.score;
+            value_[cell][s] = e.value;
+            cellClass_[cell][s] = e.cellClass;
+            ++counts_[s][e.cellClass];
+            sets_[s][e.cellClass].Insert(cell);
         } else {
             for (int32_t d = 0; d < 4; ++d) lines_[cell][s][d] = DEAD;
             const CellClass oldClass = CellClass(cellClass_[cell][s]);
@@ -88,26 +96,18 @@ void PatternBoard::RefreshLine(int32_t cell, int32_t direction) {
         const uint8_t c = lineTable_->Classify(key, s == 0 ? BLACK : WHITE);
         if (c == lines_[cell][s][direction]) continue;
         lines_[cell][s][direction] = c;
-        SetCellEntry(cell, s);
-    }
-}
-
-// The cell entry of an empty cell from its four line classes, with the counts and sums.
-void PatternBoard::SetCellEntry(int32_t cell, int32_t s) {
-    const uint8_t* l = lines_[cell][s];
-    const CellEntry& e = cellTable_->At(CombinationIndex(LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3])));
-    valueSum_[s] += e.value - value_[cell][s];
-    score_[cell][s] = e.score;
-    value_[cell][s] = e.value;
-    const CellClass oldClass = CellClass(cellClass_[cell][s]);
-    if (e.cellClass == oldClass && sets_[s][oldClass].Contains(cell)) return;
-    if (sets_[s][oldClass].Contains(cell)) {
+        const CellEntry& e = EntryOf(cell, s);
+        valueSum_[s] += e.value - value_[cell][s];
+        score_[cell][s] = e.score;
+        value_[cell][s] = e.value;
+        const CellClass oldClass = CellClass(cellClass_[cell][s]);
+        if (e.cellClass == oldClass) continue;
         --counts_[s][oldClass];
         sets_[s][oldClass].Erase(cell);
+        cellClass_[cell][s] = e.cellClass;
+        ++counts_[s][e.cellClass];
+        sets_[s][e.cellClass].Insert(cell);
     }
-    cellClass_[cell][s] = e.cellClass;
-    ++counts_[s][e.cellClass];
-    sets_[s][e.cellClass].Insert(cell);
 }
 
 void PatternBoard::ChangeNear(int32_t cell, int32_t delta) {
