@@ -82,8 +82,8 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     TimeManager& time = search_.Time();
     time.Start(BudgetFor(settings, options, record.count));
     last_ = {SearchOutcome::SEARCH, -1, 0, 0, 0, 0};
-    // The first move of a game: the centre (before any board size, Korvessa's answer).
-    if (record.count == 0) return size > 0 ? protocol::MoveCode(size / 2, size / 2) : protocol::EmptyRecordMove(size);
+    // The first move of a game: the centre.
+    if (record.count == 0) return protocol::MoveCode(size / 2, size / 2);
 
     search_.Table().Resize(TableBytesForMemory(options.maxMemoryBytes));
     board::SearchBoard board;
