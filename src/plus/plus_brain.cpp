@@ -10,6 +10,7 @@
 #include "platform/tick.h"
 #include "protocol/move_request.h"
 #include "search/analysis_lines.h"
+#include "search/move_analysis.h"
 #include "search/params.h"
 
 namespace plus {
@@ -34,6 +35,12 @@ TimeManager::Clock TickClock() {
 int32_t Reported(int32_t score) { return search::ReportedEvaluation(score); }
 
 }  // namespace
+
+int32_t MatePlies(int32_t score) {
+    if (score >= WIN_MIN) return MATE - score;
+    if (score <= -WIN_MIN) return -(MATE + score);
+    return 0;
+}
 
 std::string PlusGreeting() { return std::string("MESSAGE Korvessa Plus ") + KORVESSA_PLUS_VERSION + " is ready."; }
 
@@ -101,26 +108,34 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     limits.threes = options.threesSearch;
     // show_detail: the analysis block that graphical managers draw, after each finished
     // iteration.
-    if (options.showDetail >= 1) {
+    const bool detail = options.showDetail >= 1;
+    if (detail) {
         limits.onIteration = [](const IterationReport& r) {
             const search::BoardCell best{protocol::CodeX(r.move), protocol::CodeY(r.move)};
-            search::PrintAnalysis({0, 1, r.depth, Reported(r.score), std::span(&best, 1)});
+            search::PrintAnalysis(
+                {0, 1, r.depth, Reported(r.score), std::span(&best, 1), PLUS_WIN_RATE_SCALE, MatePlies(r.score)});
         };
     }
     last_ = search_.Think(board, size, exactFive, limits);
+    // A move the deepening did not choose gets its own block.
+    const search::AnalysisOutput wholeBoard{0, 0, PLUS_WIN_RATE_SCALE};
+    const int32_t code = protocol::CodeX(last_.move) + size * protocol::CodeY(last_.move);
     switch (last_.outcome) {
         case SearchOutcome::WIN:
             platform::WriteLine("MESSAGE Here it is!");
+            if (detail) search::PrintChosenMove(board, code, wholeBoard, MatePlies(last_.score));
             return last_.move;
         case SearchOutcome::SINGLE:
             platform::WriteLine("MESSAGE Let me see...");
+            if (detail) search::PrintChosenMove(board, code, wholeBoard);
             return last_.move;
         case SearchOutcome::NO_DEFENCE: {
             // Lost against any reply: Korvessa's choice in its own window.
             platform::WriteLine("MESSAGE Er...");
             const protocol::Window window = protocol::PrepareSearchBoard(record, size, exactFive ? 1 : 0, board);
-            const int32_t code = board::ChooseOpeningMove(board);
-            return protocol::WindowToGlobal(window, code);
+            const int32_t choice = board::ChooseOpeningMove(board);
+            if (detail) search::PrintChosenMove(board, choice, {window.left, window.top, PLUS_WIN_RATE_SCALE});
+            return protocol::WindowToGlobal(window, choice);
         }
         case SearchOutcome::SEARCH:
             break;
