@@ -112,7 +112,8 @@ bool CheckStonePairs(std::string_view line) {
 
 // An analysis line: an INFO key with a value, which Yixin-Board reads after every key.
 bool IsAnalysisLine(std::string_view line) {
-    constexpr std::string_view KEYS[] = {"INFO PV ", "INFO NUMPV ", "INFO DEPTH ", "INFO BESTLINE ", "INFO EVAL "};
+    constexpr std::string_view KEYS[] = {"INFO PV ",       "INFO NUMPV ", "INFO DEPTH ",
+                                         "INFO BESTLINE ", "INFO EVAL ",  "INFO WINRATE "};
     for (const std::string_view key : KEYS)
         if (line.starts_with(key) && line.size() > key.size()) return true;
     return false;
