@@ -6,6 +6,7 @@
 #include "platform/tick.h"
 #include "protocol/move_request.h"
 #include "search/analysis_lines.h"
+#include "search/move_analysis.h"
 #include "search/params.h"
 
 namespace plus {
@@ -30,6 +31,12 @@ TimeManager::Clock TickClock() {
 int32_t Reported(int32_t score) { return search::ReportedEvaluation(score); }
 
 }  // namespace
+
+int32_t MatePlies(int32_t score) {
+    if (score >= WIN_MIN) return MATE - score;
+    if (score <= -WIN_MIN) return -(MATE + score);
+    return 0;
+}
 
 std::string PlusGreeting() { return std::string("MESSAGE Korvessa Plus ") + KORVESSA_PLUS_VERSION + " is ready."; }
 
@@ -81,8 +88,8 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     TimeManager& time = search_.Time();
     time.Start(BudgetFor(settings, options, record.count));
     last_ = {SearchOutcome::SEARCH, -1, 0, 0, 0, 0, 0};
-    // The first move of a game: the centre (before any board size, Korvessa's answer).
-    if (record.count == 0) return size > 0 ? protocol::MoveCode(size / 2, size / 2) : protocol::EmptyRecordMove(size);
+    // The first move of a game: the centre.
+    if (record.count == 0) return protocol::MoveCode(size / 2, size / 2);
 
     if (size < 5 || size > board::MAX_SIZE) return protocol::EmptyRecordMove(size);
     search_.Table().Resize(TableBytesForMemory(options.maxMemoryBytes));
@@ -96,23 +103,35 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     if (options.maxNodes > 0) limits.maxNodes = options.maxNodes;
     // show_detail: the analysis block that graphical managers draw, after each finished
     // iteration.
-    if (options.showDetail >= 1) {
+    const bool detail = options.showDetail >= 1;
+    if (detail) {
         limits.onIteration = [](const IterationReport& r) {
             const search::BoardCell best{protocol::CodeX(r.move), protocol::CodeY(r.move)};
-            search::PrintAnalysis({0, 1, r.depth, Reported(r.score), std::span(&best, 1)});
+            search::PrintAnalysis(
+                {0, 1, r.depth, Reported(r.score), std::span(&best, 1), PLUS_WIN_RATE_SCALE, MatePlies(r.score)});
         };
     }
     last_ = search_.Think(board, limits);
+    // A move the deepening did not choose gets its own block: the move and its value.
+    auto printChosen = [&] {
+        if (!detail) return;
+        const search::BoardCell cell{protocol::CodeX(last_.move), protocol::CodeY(last_.move)};
+        search::PrintAnalysis({0, 1, 1, Reported(last_.score), std::span(&cell, 1), PLUS_WIN_RATE_SCALE,
+                               MatePlies(last_.score)});
+    };
     switch (last_.outcome) {
         case SearchOutcome::WIN:
             platform::WriteLine("MESSAGE Here it is!");
+            printChosen();
             return last_.move;
         case SearchOutcome::SINGLE:
             platform::WriteLine("MESSAGE Let me see...");
+            printChosen();
             return last_.move;
         case SearchOutcome::NO_DEFENCE:
             // Lost against any reply: the block of one of the fives, the slowest loss.
             platform::WriteLine("MESSAGE Er...");
+            printChosen();
             return last_.move;
         case SearchOutcome::SEARCH:
             break;

@@ -18,6 +18,15 @@ namespace plus {
 #define KORVESSA_PLUS_VERSION "0"
 #endif
 
+// The scale of Korvessa Plus's win-rate curve (search::WinRate) in the analysis lines:
+// its evaluation as reported. For now its evaluation's own scale as Korvessa reads it,
+// until it is fitted to game results.
+constexpr double PLUS_WIN_RATE_SCALE = 400;
+
+// The distance a proven score keeps (MATE - plies to the five): plies, negative for a
+// loss; 0 for a score that proves nothing.
+int32_t MatePlies(int32_t score);
+
 std::string PlusGreeting();
 std::string PlusAboutLine();
 

@@ -31,8 +31,8 @@ public:
     virtual std::string_view Greeting() const = 0;   // the first line the process prints
     virtual std::string_view AboutLine() const = 0;  // the answer to ABOUT
     // The engine's move for the record, as a global move code. Preconditions (checked
-    // by the command loop): a non-empty record lies on an accepted board that still
-    // has an empty cell.
+    // by the command loop): a board size has been accepted, and a non-empty record
+    // lies on that board and leaves it an empty cell.
     virtual int32_t ChooseMove(const GameRecord& record, const SessionSettings& settings,
                                const ManagerOptions& options) = 0;
     // A new board size was accepted (START, RECTSTART): what the brain keeps for one

@@ -28,8 +28,9 @@ bool AcceptedSize(int32_t size) { return size >= MIN_BOARD_SIZE && size <= MAX_B
 // Asks for the engine's move on the current record, records it and prints it, or
 // says why there is no move to play.
 void CommandLoop::AnswerMove() {
+    // Even the first move of a game needs a board to be played on.
+    if (sessionSettings.boardSize == 0) return Reply("ERROR board size is not set");
     if (gameRecord.count > 0) {
-        if (sessionSettings.boardSize == 0) return Reply("ERROR board size is not set");
         if (!BoardHasEmptyCell(gameRecord, sessionSettings.boardSize)) return Reply("ERROR board is full");
         if (gameRecord.count >= MAX_MOVES) return Reply("ERROR game record is full");
     }

@@ -42,6 +42,14 @@ enum class Command {
 // ones (yxsearchdefend, yxbalance*, yxsoosorvstep*), which are UNKNOWN or YX_LIST_UNKNOWN.
 Command ReadCommandWord(std::string_view line);
 
+// The commands followed by lines of their own (stones, coordinates), which the
+// command loop reads up to the line that ends the list (see IsBoardListEnd): those
+// lines are never commands, whatever word they begin with.
+inline bool ReadsList(Command command) {
+    return command == Command::BOARD || command == Command::YXBOARD || command == Command::SWAP2BOARD ||
+           command == Command::YX_LIST_QUIET || command == Command::YX_LIST_UNKNOWN;
+}
+
 // The first white-space-delimited word of the line as sent; empty when there is none.
 std::string_view CommandWord(std::string_view line);
 

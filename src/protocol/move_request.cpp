@@ -129,7 +129,7 @@ int32_t RequestMove(const RequestLimits& limits) {
     board::SearchBoard board{};
     const Window window =
         PrepareSearchBoard(gameRecord, sessionSettings.boardSize, sessionSettings.exactFive, board);
-    const search::AnalysisOutput analysis{window.left, window.top};
+    const search::AnalysisOutput analysis{window.left, window.top, WIN_RATE_SCALE};
     const int32_t move =
         search::SelectRootMove(board, SEARCH_MAX_DEPTH, SEARCH_ROOT_CANDIDATES, SEARCH_DECAY_NUM,
                                SEARCH_DECAY_DEN, limits.lastIteration, limits.analysis ? &analysis : nullptr);

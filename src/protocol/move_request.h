@@ -22,6 +22,12 @@ constexpr int32_t SEARCH_ROOT_CANDIDATES = 20;
 constexpr int32_t SEARCH_DECAY_NUM = 4;
 constexpr int32_t SEARCH_DECAY_DEN = 5;
 
+// The scale of Korvessa's win-rate curve (search::WinRate) in the analysis lines: its
+// evaluation as reported. An even game reads about 0.5, an open three of the side to
+// move (-2500: it becomes an open four) 0.002 and an open four of the side that moved
+// (+42000) 1.000, with a double open three (+840) at 0.89 between.
+constexpr double WIN_RATE_SCALE = 400;
+
 // The deadline is min(turn, match / 20) - 100 ms after the start tick. The budget is
 // clamped to this range before it is added to the tick, so that any negative budget
 // is a deadline already passed and no budget wraps past the signed tick comparison.

@@ -1,5 +1,6 @@
 #include "protocol/threaded_input.h"
 
+#include "protocol/board_list.h"
 #include "protocol/line_parser.h"
 
 namespace protocol {
@@ -27,11 +28,13 @@ ThreadedInput::~ThreadedInput() {
     if (reader_.joinable()) reader_.join();
 }
 
-// Reads until the end of input, or through the first END line: nothing after END is
-// ever handled, and the reader must not block the process's exit on a console that
-// stays open.
+// Reads until the end of input, or through the first END command: nothing after END
+// is ever handled, and the reader must not block the process's exit on a console that
+// stays open. It follows the lists as the command loop reads them, so that an END
+// inside one stays a list line, as it is for Korvessa.
 void ThreadedInput::ReadAll() {
     std::string line;
+    bool inList = false;
     for (;;) {
         const bool got = static_cast<bool>(std::getline(in_, line));
         std::lock_guard<std::mutex> lock(mutex_);
@@ -40,8 +43,16 @@ void ThreadedInput::ReadAll() {
             arrived_.notify_all();
             return;
         }
-        const bool end = ReadCommandWord(line) == Command::END;
-        lines_.push_back(line);
+        const bool command = !inList;
+        bool end = false;
+        if (command) {
+            const Command word = ReadCommandWord(line);
+            end = word == Command::END;
+            inList = ReadsList(word);
+        } else if (IsBoardListEnd(line)) {
+            inList = false;
+        }
+        lines_.push_back({line, command});
         if (end) ended_ = true;
         arrived_.notify_all();
         if (end) return;
@@ -52,7 +63,7 @@ bool ThreadedInput::ReadLine(std::string& line) {
     std::unique_lock<std::mutex> lock(mutex_);
     arrived_.wait(lock, [this] { return !lines_.empty() || ended_; });
     if (lines_.empty()) return false;
-    line = std::move(lines_.front());
+    line = std::move(lines_.front().text);
     lines_.pop_front();
     return true;
 }
@@ -71,11 +82,12 @@ bool ThreadedInput::StopRequested() {
     std::lock_guard<std::mutex> lock(mutex_);
     bool stop = ended_;
     for (auto it = lines_.begin(); it != lines_.end(); ++it) {
-        if (LowerCommandWord(*it) == "yxstop") {
+        if (!it->command) continue;
+        if (LowerCommandWord(it->text) == "yxstop") {
             lines_.erase(it);
             return true;
         }
-        if (IsMoveNowInfo(*it) || ReadCommandWord(*it) == Command::END) stop = true;
+        if (IsMoveNowInfo(it->text) || ReadCommandWord(it->text) == Command::END) stop = true;
     }
     return stop;
 }

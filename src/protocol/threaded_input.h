@@ -32,12 +32,13 @@ public:
     // The next line in arrival order; false once the input has ended and all is read.
     bool ReadLine(std::string& line) override;
 
-    // Looks at the lines queued since the loop last read:
+    // Looks at the command lines queued since the loop last read:
     //   - a `yxstop` line is taken out of the queue (it was meant for this search);
     //   - `INFO timeout_turn 0` stays queued, so that the loop still applies it;
     //   - an END line or the end of input stays as it is: the search stops and the loop
     //     then finds it.
-    // True when any of them is there.
+    // True when any of them is there. The lines of a BOARD list (or of any command
+    // that reads a list) are not commands: an END there is an unreadable stone line.
     bool StopRequested() override;
 
     // Lines queued and not yet read, and whether the reader has stopped.
@@ -50,7 +51,11 @@ private:
     std::istream& in_;
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::deque<std::string> lines_;
+    struct QueuedLine {
+        std::string text;
+        bool command;  // false inside a list, up to and including the line that ends it
+    };
+    std::deque<QueuedLine> lines_;
     bool ended_ = false;
     std::thread reader_;
 };

@@ -1,6 +1,7 @@
 #include "search/analysis_lines.h"
 
 #include "platform/console.h"
+#include "search/win_rate.h"
 
 namespace search {
 namespace {
@@ -21,7 +22,14 @@ std::vector<std::string> AnalysisLines(const AnalysisFrame& frame) {
     lines.push_back("INFO NUMPV " + std::to_string(frame.pvCount));
     lines.push_back("INFO DEPTH " + std::to_string(frame.depth));
     lines.push_back(bestLine);
-    lines.push_back("INFO EVAL " + std::to_string(frame.evaluation));
+    if (frame.mate != 0) {
+        lines.push_back(std::string("INFO EVAL ") + (frame.mate > 0 ? "+M" : "-M") +
+                        std::to_string(frame.mate > 0 ? frame.mate : -frame.mate));
+        lines.push_back(std::string("INFO WINRATE ") + WinRateText(frame.mate > 0 ? 1.0 : 0.0));
+    } else {
+        lines.push_back("INFO EVAL " + std::to_string(frame.evaluation));
+        lines.push_back("INFO WINRATE " + WinRateText(WinRate(frame.evaluation, frame.winRateScale)));
+    }
     lines.push_back("INFO PV DONE");
     return lines;
 }

@@ -23,10 +23,16 @@ struct AnalysisFrame {
     int32_t depth;                  // look-ahead in plies
     int32_t evaluation;             // as the statistics line reports it
     std::span<const BoardCell> line;  // the best move first; not empty
+    double winRateScale = 1;        // the brain's scale of the win-rate curve (WinRate)
+    // A proven result: n > 0 wins, n < 0 loses, |n| plies from this position to the
+    // five, the five included; 0 when the result is not proven.
+    int32_t mate = 0;
 };
 
 // "MESSAGE REALTIME BEST x,y" for the first move of the first variation, then the
-// block INFO PV, NUMPV, DEPTH, BESTLINE, EVAL and "INFO PV DONE".
+// block INFO PV, NUMPV, DEPTH, BESTLINE, EVAL, WINRATE and "INFO PV DONE". A proven
+// result reads "INFO EVAL +M<n>" (or -M<n>) with the win rate 1 (or 0), which
+// Yixin-Board shows as W<n> (or L<n>); any other the evaluation and its win rate.
 std::vector<std::string> AnalysisLines(const AnalysisFrame& frame);
 
 // Writes AnalysisLines(frame), one line each, through platform::WriteLine.
@@ -35,10 +41,12 @@ void PrintAnalysis(const AnalysisFrame& frame);
 // Writes "MESSAGE REALTIME BEST x,y" alone, for a move chosen without a search.
 void PrintRealtimeBest(BoardCell cell);
 
-// How root selection reports its analysis: the board cell of window cell (0, 0).
+// How root selection reports its analysis: the board cell of window cell (0, 0), and
+// the scale of the brain's win-rate curve.
 struct AnalysisOutput {
     int32_t windowLeft;
     int32_t windowTop;
+    double winRateScale;
 };
 
 }  // namespace search

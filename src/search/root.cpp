@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/tick.h"
 #include "search/clock.h"
+#include "search/move_analysis.h"
 #include "search/negamax.h"
 #include "search/params.h"
 #include "threat/keys.h"
@@ -38,7 +39,13 @@ BoardCell ToBoard(const AnalysisOutput& analysis, int32_t code, int32_t n) {
 void PrintIteration(const AnalysisOutput* analysis, int32_t iteration, int32_t score, int32_t code, int32_t n) {
     if (analysis == nullptr) return;
     const BoardCell best = ToBoard(*analysis, code, n);
-    PrintAnalysis({0, 1, 2 * iteration + 1, ReportedEvaluation(score), {&best, 1}});
+    PrintAnalysis({0, 1, 2 * iteration + 1, ReportedEvaluation(score), {&best, 1}, analysis->winRateScale});
+}
+
+int32_t FallbackShown(board::SearchBoard& board, int32_t evaluation, const AnalysisOutput* analysis) {
+    const int32_t move = Fallback(board, RootOutcome::FALLBACK, evaluation);
+    if (analysis != nullptr) PrintChosenMove(board, move, *analysis);
+    return move;
 }
 
 }  // namespace
@@ -65,7 +72,7 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
     const int32_t win = threat::FindVcf(board, 8);
     if (win < n * n) {
         platform::WriteLine("MESSAGE Here it is!");
-        PrintIteration(analysis, 0, WIN_SCORE, win, n);
+        if (analysis != nullptr) PrintChosenMove(board, win, *analysis);
         rootReport = {RootOutcome::WIN, START_BEST};
         return win;
     }
@@ -110,11 +117,11 @@ int32_t SelectRootMove(board::SearchBoard& board, int32_t maxDepth, int32_t root
         while (viable < rootCandidates && IsViable(candidates.slots[viable].score, iteration)) ++viable;
         if (viable == 0) {
             platform::WriteLine("MESSAGE Er...");
-            return Fallback(board, RootOutcome::FALLBACK, evaluation);
+            return FallbackShown(board, evaluation, analysis);
         }
         if (viable == 1) {
             platform::WriteLine("MESSAGE Let me see...");
-            if (analysis != nullptr) PrintRealtimeBest(ToBoard(*analysis, bestMove, n));
+            if (analysis != nullptr) PrintChosenMove(board, bestMove, *analysis);
             rootReport = {RootOutcome::SINGLE, evaluation};
             return bestMove;
         }

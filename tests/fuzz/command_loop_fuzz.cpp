@@ -79,13 +79,14 @@ bool ReadMoveLine(std::string_view line, int32_t& x, int32_t& y) {
     std::abort();
 }
 
-// A move on the board (once a size is set) that is the record's entry `index` and on no
-// earlier entry.
+// A move on the board, which must have a size, that is the record's entry `index` and
+// on no earlier entry.
 void CheckRecordedMove(std::string_view line, int32_t x, int32_t y, int32_t index) {
     const protocol::GameRecord& record = protocol::gameRecord;
     if (index < 0 || record.moves[index] != protocol::MoveCode(x, y)) Fail("not the move just recorded", line);
     const int32_t size = protocol::sessionSettings.boardSize;
-    if (x < 0 || y < 0 || (size > 0 && (x >= size || y >= size))) Fail("a move off the board", line);
+    if (size == 0) Fail("a move before any board size", line);
+    if (x < 0 || y < 0 || x >= size || y >= size) Fail("a move off the board", line);
     for (int32_t i = 0; i < index; ++i)
         if (record.moves[i] == record.moves[index]) Fail("a move on a stone", line);
 }
@@ -111,7 +112,8 @@ bool CheckStonePairs(std::string_view line) {
 
 // An analysis line: an INFO key with a value, which Yixin-Board reads after every key.
 bool IsAnalysisLine(std::string_view line) {
-    constexpr std::string_view KEYS[] = {"INFO PV ", "INFO NUMPV ", "INFO DEPTH ", "INFO BESTLINE ", "INFO EVAL "};
+    constexpr std::string_view KEYS[] = {"INFO PV ",       "INFO NUMPV ", "INFO DEPTH ",
+                                         "INFO BESTLINE ", "INFO EVAL ",  "INFO WINRATE "};
     for (const std::string_view key : KEYS)
         if (line.starts_with(key) && line.size() > key.size()) return true;
     return false;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pipe_stream.h"
 #include "protocol/threaded_input.h"
@@ -73,6 +74,36 @@ TEST(ThreadedInput, StopSignalsWhileSearching) {
             EXPECT_EQ(line, "MARK");
         }
         EXPECT_EQ(input.Pending(), 0u);
+        pipe.buffer.Close();
+    }
+}
+
+// The lines of a list are stone lines whatever they say: an END, a yxstop or a move-now
+// INFO inside a BOARD list neither stops a search nor ends the reading, and the list's
+// end makes the next line a command again.
+TEST(ThreadedInput, ListLinesAreNeverCommands) {
+    const char* lists[] = {"BOARD", "yxboard", "SWAP2BOARD", "yxquerydatabaseallt", "yxsoosorvstep2"};
+    for (const char* list : lists) {
+        SCOPED_TRACE(list);
+        plus_test::PipeStream pipe;
+        protocol::ThreadedInput input(pipe.in);
+        const std::vector<std::string> sent = {list, "7,7,1", "END", "yxstop", "INFO timeout_turn 0", "done", "ABOUT"};
+        for (const std::string& line : sent) pipe.buffer.Write(line + "\n");
+        WaitForQueue(input, sent.size());
+        EXPECT_FALSE(input.StopRequested());
+        EXPECT_FALSE(input.Ended());
+        pipe.buffer.Write("END\nABOUT\n");
+        WaitForQueue(input, sent.size() + 1);
+        EXPECT_TRUE(input.Ended());  // the END after the list is a command
+        EXPECT_TRUE(input.StopRequested());
+        std::string line;
+        for (const std::string& expected : sent) {
+            ASSERT_TRUE(input.ReadLine(line));
+            EXPECT_EQ(line, expected);
+        }
+        ASSERT_TRUE(input.ReadLine(line));
+        EXPECT_EQ(line, "END");
+        EXPECT_FALSE(input.ReadLine(line));  // nothing after END is read
         pipe.buffer.Close();
     }
 }

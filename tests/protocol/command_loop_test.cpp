@@ -136,13 +136,20 @@ TEST_F(Session, RefusalsChangeNothing) {
 }
 
 TEST_F(Session, NoBoardSize) {
-    // An empty record needs no board: 10,10.
-    EXPECT_EQ(Run("BEGIN\n"), std::vector<std::string>{"10,10"});
+    // No move request is answered with a move before a size is accepted, not even on
+    // an empty record, and a refused START sets none.
+    EXPECT_EQ(Run("BEGIN\nTURN 3,3\nBOARD\n1,1,2\nDONE\nBOARD\nDONE\nyxnbest 3\nSTART 25\nBEGIN\n"),
+              (std::vector<std::string>{"ERROR board size is not set", "ERROR board size is not set",
+                                        "ERROR board size is not set", "ERROR board size is not set",
+                                        "ERROR board size is not set",
+                                        "ERROR size 25 is not supported: square boards of 5 to 20 cells only",
+                                        "ERROR board size is not set"}));
+    EXPECT_EQ(Moves(), std::vector<int32_t>{});
+    // Once a size is set, a refused START keeps it.
+    EXPECT_EQ(Run("START 15\nSTART 25\nBEGIN\n"),
+              (std::vector<std::string>{"OK", "ERROR size 25 is not supported: square boards of 5 to 20 cells only",
+                                        "10,10"}));
     EXPECT_EQ(Moves(), std::vector<int32_t>{MoveCode(10, 10)});
-    EXPECT_EQ(Run("BEGIN\nTURN 3,3\nBOARD\n1,1,2\nDONE\n"),
-              std::vector<std::string>(3, "ERROR board size is not set"));
-    EXPECT_EQ(Moves(), std::vector<int32_t>{MoveCode(10, 10)});
-    EXPECT_EQ(Run("BOARD\nDONE\n"), std::vector<std::string>{"10,10"});
 }
 
 TEST_F(Session, TakebackAndRestart) {

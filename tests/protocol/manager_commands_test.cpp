@@ -147,14 +147,29 @@ TEST_F(ManagerSession, MaxNodeAndMaxDepthShapeTheSearch) {
 }
 
 TEST(AnalysisLines, BlockFormat) {
-    const search::BoardCell line[] = {{7, 8}, {9, 10}};
+    const search::BoardCell line[] = {{7, 8}, {9, 10}, {11, 12}};
     const Lines want = {"MESSAGE REALTIME BEST 7,8", "INFO PV 0", "INFO NUMPV 1", "INFO DEPTH 5",
-                        "INFO BESTLINE 7,8 9,10", "INFO EVAL -42", "INFO PV DONE"};
-    EXPECT_EQ(search::AnalysisLines({0, 1, 5, -42, line}), want);
+                        "INFO BESTLINE 7,8 9,10", "INFO EVAL -42", "INFO WINRATE 0.474", "INFO PV DONE"};
+    EXPECT_EQ(search::AnalysisLines({0, 1, 5, -42, {line, 2}, 400}), want);
     // A later variation of the same depth does not move the best-move marker.
-    const Lines second = search::AnalysisLines({1, 2, 5, -42, {line, 1}});
+    const Lines second = search::AnalysisLines({1, 2, 5, -42, {line, 1}, 400});
     EXPECT_EQ(second.front(), "INFO PV 1");
     EXPECT_EQ(second[3], "INFO BESTLINE 7,8");
+    // A proven result names its distance, whatever the evaluation, and the win rate is
+    // certain.
+    const struct {
+        int32_t mate;
+        const char* eval;
+        const char* winRate;
+    } proven[] = {{3, "INFO EVAL +M3", "INFO WINRATE 1.000"}, {-2, "INFO EVAL -M2", "INFO WINRATE 0.000"},
+                  {41, "INFO EVAL +M41", "INFO WINRATE 1.000"}};
+    for (const auto& p : proven) {
+        const Lines block = search::AnalysisLines({0, 1, 3, -5000, line, 400, p.mate});
+        ASSERT_EQ(block.size(), 8u);
+        EXPECT_EQ(block[4], "INFO BESTLINE 7,8 9,10 11,12");
+        EXPECT_EQ(block[5], p.eval);
+        EXPECT_EQ(block[6], p.winRate);
+    }
 }
 
 // show_detail 1 or more adds the analysis blocks, in board coordinates, one per

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "search/clock.h"
 #include "threat/keys.h"
 #include "threat/vcf.h"
+#include "threat/vcf_line.h"
 #include "threat_support.h"
 
 namespace {
@@ -138,20 +140,22 @@ struct ChainCase {
     std::vector<std::string> rows;
 };
 
+const ChainCase CHAINS[] = {
+    {1, {"..........", "..X.......", "....O..O..", "..........", "..OX.XX...", ".XX..X....",
+         "..O.....O.", ".O....X...", ".....OO...", ".........."}},
+    {2, {"............", "............", "............", "OO.....X....", ".OO...OX....",
+         "..X.O.......", ".XX.OX.O....", "..X....O....", "..O.........", "XX..........",
+         ".XO..X......", "............"}},
+    {3, {"............", "......O.....", ".....X.X.O..", "....X...OO..", ".....OO.X...",
+         ".....O..X...", "...XOO..XX..", "....OX...X..", "............", "............",
+         "............", "............"}},
+    {4, {"............", "............", "O....XO.....", ".O..........", "..X....O....",
+         "....O.......", "X.XX........", ".XX.O.X.....", "XOO...O.....", "O.....X.....",
+         "............", "............"}},
+};
+
 TEST_F(VcfTest, WinNeedingKFoursNeedsIterationKPlusOne) {
-    const ChainCase cases[] = {
-        {1, {"..........", "..X.......", "....O..O..", "..........", "..OX.XX...", ".XX..X....",
-             "..O.....O.", ".O....X...", ".....OO...", ".........."}},
-        {2, {"............", "............", "............", "OO.....X....", ".OO...OX....",
-             "..X.O.......", ".XX.OX.O....", "..X....O....", "..O.........", "XX..........",
-             ".XO..X......", "............"}},
-        {3, {"............", "......O.....", ".....X.X.O..", "....X...OO..", ".....OO.X...",
-             ".....O..X...", "...XOO..XX..", "....OX...X..", "............", "............",
-             "............", "............"}},
-        {4, {"............", "............", "O....XO.....", ".O..........", "..X....O....",
-             "....O.......", "X.XX........", ".XX.O.X.....", "XOO...O.....", "O.....X.....",
-             "............", "............"}},
-    };
+    const auto& cases = CHAINS;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fours << " fours");
         board::SearchBoard b = Position(c.rows);
@@ -423,6 +427,66 @@ TEST_F(VcfTest, EachCallStartsFromAnEmptyCache) {
     threat::ThreatCacheSlot(threat::SequenceKey()) = threat::MakeThreatCacheEntry(1, 5);
     EXPECT_EQ(threat::FindVcf(b, 8), Settled());
     EXPECT_EQ(RootEntry(), threat::MakeThreatCacheEntry(1, Settled()));
+}
+
+// The line of a win: the attacker's moves and the defender's forced replies (each the
+// one cell, or one of the two, where the attacker would complete five), ending with a
+// five; k fours come before the last threat, so 2k + 1 to 2k + 3 moves. It is found
+// under its own deadline and limit, and leaves the board and the clock as they were.
+TEST_F(VcfTest, VcfLineIsAForcedWinEndingInFive) {
+    for (const auto& c : CHAINS) {
+        SCOPED_TRACE(testing::Message() << c.fours << " fours");
+        board::SearchBoard b = Position(c.rows);
+        const threat_test::BruteForce judge = threat_test::Judge();
+        const board::SearchBoard before = b;
+        search::searchClock.deadlineTick = platform::GetTickCount() - 1;  // long passed
+        search::searchClock.pollLimit = 3;
+        const search::SearchClock clock = search::searchClock;
+        const std::vector<int32_t> line = threat::VcfLine(b);
+        EXPECT_EQ(search::searchClock.deadlineTick, clock.deadlineTick);
+        EXPECT_EQ(search::searchClock.pollLimit, clock.pollLimit);
+        EXPECT_EQ(search::searchClock.pollCount, clock.pollCount);
+        EXPECT_EQ(search::searchClock.timedOut, clock.timedOut);
+        const int32_t size = int32_t(c.rows.size());
+        EXPECT_EQ(threat_test::BoardText(b, size), threat_test::BoardText(before, size));
+        EXPECT_EQ(b.stoneCount, before.stoneCount);
+        ASSERT_GE(line.size(), size_t(2 * c.fours + 1));
+        EXPECT_LE(line.size(), size_t(2 * c.fours + 3));
+        ASSERT_EQ(line.size() % 2, 1u);
+        const int32_t n = board::boardRules.windowSize;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const int32_t x = line[i] % n, y = line[i] / n;
+            ASSERT_EQ(b.cells[x][y], 0) << i;
+            if (i % 2 == 1) {
+                const std::vector<int32_t> threats = judge.CompletingCells(b, 1);
+                EXPECT_NE(std::find(threats.begin(), threats.end(), line[i]), threats.end()) << i;
+            }
+            if (i % 2 == 0) {
+                EXPECT_EQ(judge.MakesFive(b, x, y, 1), i + 1 == line.size()) << i;
+            }
+            b.cells[x][y] = i % 2 == 0 ? 1 : -1;
+            ++b.stoneCount;
+        }
+    }
+    // No win: an empty line.
+    board::SearchBoard b = Position({"..........", "....X.....", "..........", "......O...", "..........",
+                                     "..........", "..........", "..........", "..........", ".........."});
+    EXPECT_TRUE(threat::VcfLine(b).empty());
+}
+
+// Under the exact-five rule the line ends with exactly five; an overline does not count.
+TEST_F(VcfTest, VcfLineKeepsTheExactFiveRule) {
+    // X's four on y = 1 (x = 3 to 6) completes five at (7, 1); (2, 1) would join the two
+    // stones before it into seven, which wins only under the free rule.
+    const std::vector<std::string> rows = {"..........", "XX.XXXX...", "..........", "...O......", "..........",
+                                           "..........", "..........", "O.........", "......O...", ".........O"};
+    SetRules(10, true);
+    board::SearchBoard b = Position(rows);
+    const std::vector<int32_t> exact = threat::VcfLine(b);
+    ASSERT_EQ(exact, std::vector<int32_t>{Code(7, 1)});
+    SetRules(10, false);
+    b = Position(rows);
+    EXPECT_EQ(threat::VcfLine(b).size(), 1u);
 }
 
 }  // namespace

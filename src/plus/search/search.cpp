@@ -368,7 +368,14 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         if (verdict.score > 0) return finish(SearchOutcome::WIN, verdict.winCell);
         return finish(SearchOutcome::NO_DEFENCE, verdict.forcedCell);
     }
-    if (verdict.threat == Threat::FIVE) return finish(SearchOutcome::SINGLE, verdict.forcedCell);
+    // A forced move is valued by the position after it.
+    auto forced = [&](int32_t cell) {
+        board.Play(cell);
+        result.score = -eval::Evaluate(board);
+        board.Undo();
+        return finish(SearchOutcome::SINGLE, cell);
+    };
+    if (verdict.threat == Threat::FIVE) return forced(verdict.forcedCell);
 
     // 2. The root moves: the defences when a threat stands (when none holds, the cells that
     // stop one of the threats, so that the loss is the slowest), else every candidate.
@@ -394,7 +401,7 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         rootMoves_[i].score = 2 * board.ScoreOf(rootMoves_[i].cell, me) + board.ScoreOf(rootMoves_[i].cell, board::Opponent(me));
     std::stable_sort(rootMoves_, rootMoves_ + rootCount_, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
     int32_t bestCell = rootMoves_[0].cell;
-    if (rootCount_ == 1 && verdict.threat != Threat::NONE) return finish(SearchOutcome::SINGLE, bestCell);
+    if (rootCount_ == 1 && verdict.threat != Threat::NONE) return forced(bestCell);
 
     // 3. Deepening.
     rawEval_[0] = eval::Evaluate(board);
