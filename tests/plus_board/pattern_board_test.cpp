@@ -80,7 +80,7 @@ std::vector<uint8_t> ScannedCandidates(const PatternBoard& b) {
                 if (b.ClassOf(cell, side) != c)
                     return ::testing::AssertionFailure() << "cell at " << x << "," << y << ": "
                                                          << CellClassName(b.ClassOf(cell, side)) << ", want " << CellClassName(c);
-                const CellEntry& e = cellTable.At(CombinationIndex(lines[0], lines[1], lines[2], lines[3]));
+                const CellEntry e = cellTable.Entry(lines);
                 if (b.ScoreOf(cell, side) != e.score || b.ValueOf(cell, side) != e.value)
                     return ::testing::AssertionFailure() << "score or value at " << x << "," << y;
                 cells[c].push_back(cell);

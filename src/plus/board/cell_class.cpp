@@ -36,22 +36,34 @@ CellClass ClassifyCell(const LineClass (&lines)[4]) {
 
 CellTable::CellTable(bool exactFive) {
     const HandValues& values = HandValuesFor(exactFive);
+    for (int32_t i = 0; i < LINE_CLASSES; ++i) {
+        lineScore_[i] = values.lineScore[i];
+        lineValue_[i] = values.lineValue[i];
+    }
+    for (int32_t i = 0; i < CELL_CLASSES; ++i) {
+        cellScore_[i] = values.cellScore[i];
+        cellValue_[i] = values.cellValue[i];
+    }
     for (int32_t a = 0; a < LINE_CLASSES; ++a)
         for (int32_t b = 0; b < LINE_CLASSES; ++b)
             for (int32_t c = 0; c < LINE_CLASSES; ++c)
                 for (int32_t d = 0; d < LINE_CLASSES; ++d) {
                     const LineClass lines[4] = {LineClass(a), LineClass(b), LineClass(c), LineClass(d)};
-                    CellEntry& e = entries_[CombinationIndex(lines[0], lines[1], lines[2], lines[3])];
-                    e.cellClass = ClassifyCell(lines);
-                    int32_t score = values.cellScore[e.cellClass];
-                    int32_t value = values.cellValue[e.cellClass];
-                    for (const LineClass l : lines) {
-                        score += values.lineScore[l];
-                        value += values.lineValue[l];
-                    }
-                    e.score = int16_t(score);
-                    e.value = int16_t(value);
+                    classes_[CombinationIndex(lines[0], lines[1], lines[2], lines[3])] = ClassifyCell(lines);
                 }
+}
+
+CellEntry CellTable::Entry(const LineClass (&lines)[4]) const {
+    CellEntry e;
+    e.cellClass = ClassAt(CombinationIndex(lines[0], lines[1], lines[2], lines[3]));
+    int32_t score = cellScore_[e.cellClass], value = cellValue_[e.cellClass];
+    for (const LineClass l : lines) {
+        score += lineScore_[l];
+        value += lineValue_[l];
+    }
+    e.score = int16_t(score);
+    e.value = int16_t(value);
+    return e;
 }
 
 const CellTable& CellTable::Get(bool exactFive) {

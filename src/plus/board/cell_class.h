@@ -1,7 +1,8 @@
 #pragma once
 // What a move on an empty cell makes for one side, from its four line classes: the cell
-// class (weakest first), and beside it the cell's move-ordering score and its evaluation
-// value, all read from one table over the combination of the four line classes.
+// class (weakest first), read from a table over the combination of the four line classes,
+// and beside it the cell's move-ordering score and its evaluation value: the sum of its
+// line classes' values and its cell class's.
 #include <cstdint>
 
 #include "plus/board/line_class.h"
@@ -47,12 +48,23 @@ class CellTable {
 public:
     // The shared table of one rule, built at its first use.
     static const CellTable& Get(bool exactFive);
-    const CellEntry& At(int32_t combination) const { return entries_[combination]; }
+
+    CellClass ClassAt(int32_t combination) const { return CellClass(classes_[combination]); }
+    int32_t LineScore(LineClass c) const { return lineScore_[c]; }
+    int32_t LineValue(LineClass c) const { return lineValue_[c]; }
+    int32_t CellScore(CellClass c) const { return cellScore_[c]; }
+    int32_t CellValue(CellClass c) const { return cellValue_[c]; }
+    CellEntry Entry(const LineClass (&lines)[4]) const;
 
     explicit CellTable(bool exactFive);
 
 private:
-    CellEntry entries_[COMBINATIONS];
+    // One byte a combination, so that the table stays in the nearest cache.
+    uint8_t classes_[COMBINATIONS];
+    int16_t lineScore_[LINE_CLASSES];
+    int16_t lineValue_[LINE_CLASSES];
+    int16_t cellScore_[CELL_CLASSES];
+    int16_t cellValue_[CELL_CLASSES];
 };
 
 const char* CellClassName(CellClass c);

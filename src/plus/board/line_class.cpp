@@ -94,6 +94,7 @@ LineCell SeenBy(uint32_t stone, Stone side) {
 }  // namespace
 
 LineTable::LineTable(bool exactFive) : exactFive_(exactFive) {
+    const auto start = std::chrono::steady_clock::now();
     LineBuilder builder(exactFive);
     const int32_t reach = builder.reach;
     const uint32_t keys = 1u << (4 * reach);
@@ -115,6 +116,8 @@ LineTable::LineTable(bool exactFive) : exactFive_(exactFive) {
             classes_[s][key] = builder.Compute(line);
         }
     }
+    builtMicroseconds_ =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 LineTable::~LineTable() {
@@ -128,12 +131,7 @@ const LineTable& LineTable::Get(bool exactFive) {
     return exactFive ? exactTable : freeTable;
 }
 
-int64_t LineTable::BuildMicroseconds() {
-    const auto start = std::chrono::steady_clock::now();
-    Get(false);
-    Get(true);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-}
+int64_t LineTable::BuildMicroseconds() { return Get(false).BuiltInMicroseconds() + Get(true).BuiltInMicroseconds(); }
 
 LineClass ClassifyText(const char* text, bool exactFive) {
     const int32_t length = int32_t(std::strlen(text));

@@ -60,6 +60,7 @@ public:
     // How long the two rules' tables took to build, in microseconds (both built now if
     // they were not yet).
     static int64_t BuildMicroseconds();
+    int64_t BuiltInMicroseconds() const { return builtMicroseconds_; }
 
     explicit LineTable(bool exactFive);
     ~LineTable();
@@ -68,6 +69,7 @@ public:
 
 private:
     bool exactFive_;
+    int64_t builtMicroseconds_ = 0;
     uint8_t* classes_[2];  // [side][key of the rule's reach]
 };
 

@@ -69,7 +69,7 @@ void PatternBoard::Refresh(int32_t cell) {
         if (stones_[cell] == EMPTY) {
             const Stone side = s == 0 ? BLACK : WHITE;
             for (int32_t d = 0; d < 4; ++d) lines_[cell][s][d] = lineTable_->Classify(keys_[cell][d], side);
-            const CellEntry& e = EntryOf(cell, s);
+            const CellEntry e = EntryOf(cell, s);
             valueSum_[s] += e.value;
             score_[cell][s] = e.score;
             value_[cell][s] = e.value;
@@ -95,18 +95,25 @@ void PatternBoard::RefreshLine(int32_t cell, int32_t direction) {
     for (int32_t s = 0; s < 2; ++s) {
         const uint8_t c = lineTable_->Classify(key, s == 0 ? BLACK : WHITE);
         if (c == lines_[cell][s][direction]) continue;
+        const LineClass oldLine = LineClass(lines_[cell][s][direction]);
         lines_[cell][s][direction] = c;
-        const CellEntry& e = EntryOf(cell, s);
-        valueSum_[s] += e.value - value_[cell][s];
-        score_[cell][s] = e.score;
-        value_[cell][s] = e.value;
+        // Only one line changed: the sums move by its values and by the cell class's.
+        const uint8_t* l = lines_[cell][s];
         const CellClass oldClass = CellClass(cellClass_[cell][s]);
-        if (e.cellClass == oldClass) continue;
+        const CellClass newClass = cellTable_->ClassAt(
+            CombinationIndex(LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3])));
+        const int32_t valueChange = cellTable_->LineValue(LineClass(c)) - cellTable_->LineValue(oldLine) +
+                                    cellTable_->CellValue(newClass) - cellTable_->CellValue(oldClass);
+        valueSum_[s] += valueChange;
+        value_[cell][s] = int16_t(value_[cell][s] + valueChange);
+        score_[cell][s] = int16_t(score_[cell][s] + cellTable_->LineScore(LineClass(c)) - cellTable_->LineScore(oldLine) +
+                                  cellTable_->CellScore(newClass) - cellTable_->CellScore(oldClass));
+        if (newClass == oldClass) continue;
         --counts_[s][oldClass];
         sets_[s][oldClass].Erase(cell);
-        cellClass_[cell][s] = e.cellClass;
-        ++counts_[s][e.cellClass];
-        sets_[s][e.cellClass].Insert(cell);
+        cellClass_[cell][s] = newClass;
+        ++counts_[s][newClass];
+        sets_[s][newClass].Insert(cell);
     }
 }
 

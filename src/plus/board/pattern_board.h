@@ -112,9 +112,10 @@ private:
     void SetStone(int32_t cell, uint8_t stone);
     void Refresh(int32_t cell);
     void RefreshLine(int32_t cell, int32_t direction);
-    const CellEntry& EntryOf(int32_t cell, int32_t s) const {
+    CellEntry EntryOf(int32_t cell, int32_t s) const {
         const uint8_t* l = lines_[cell][s];
-        return cellTable_->At(CombinationIndex(LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3])));
+        const LineClass lines[4] = {LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3])};
+        return cellTable_->Entry(lines);
     }
     void ChangeNear(int32_t cell, int32_t delta);
 
