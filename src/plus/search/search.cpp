@@ -13,16 +13,23 @@ using board::Stone;
 
 // Nodes between two looks at the clock and the input.
 constexpr int64_t POLL_INTERVAL = 256;
-// Fours the quiescence may play in a row.
+// The quiescence's search for a win by continuous fours: fours in a row at most, and its
+// node budget.
 constexpr int32_t QUIESCE_FOURS = 12;
-// Own fours are searched in the quiescence within this many cells of the side's last stones.
-constexpr int32_t QUIESCE_REACH = 4;
+constexpr int64_t QUIESCE_FOURS_NODES = 20;
 // Below this depth, a cell that makes nothing for either side is not searched.
 constexpr int32_t QUIET_CELL_DEPTH = 4;
 // The aspiration window from this depth on, and its first half-width.
 constexpr int32_t ASPIRATION_DEPTH = 5;
 constexpr int32_t ASPIRATION_WIDTH = 80;
 constexpr int32_t HISTORY_LIMIT = 1 << 24;
+// The continuous-fours searches at the root: fours in a row at most, the node budgets of
+// the search for a win and of each test of a defence, and the nodes a planned millisecond
+// buys.
+constexpr int32_t ROOT_FOURS = 40;
+constexpr int64_t ROOT_WIN_NODES = 40000;
+constexpr int64_t ROOT_DEFENCE_NODES = 2000;
+constexpr int64_t FOURS_NODES_PER_MS = 100;
 
 struct Tables {
     int32_t moveCount[MAX_DEPTH + 1][2];  // [depth][improving]
@@ -164,36 +171,76 @@ int32_t Search::Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours)
         return v;
     }
     const int32_t stand = Averaged(ply);
-    if (fours <= 0 || ply + 2 >= MAX_PLY || stand >= beta) return stand;
-    int32_t best = stand;
-    if (stand > alpha) alpha = stand;
+    if (stand >= beta || fours <= 0 || b.FourMakingCount(b.SideToMove()) == 0) return stand;
+    // A win by continuous fours ends the node; anything else stands on the evaluation.
+    foursNodesLeft_ = QUIESCE_FOURS_NODES;
+    const int32_t plies = WinByFours(ply, fours, nullptr);
+    return plies > 0 ? WinIn(ply, plies) : stand;
+}
 
+// Whether the side to move wins by continuous fours within `fours` of its own fours (an
+// open four or a winning four-three on the way ends it): the plies to the five from this
+// node, or 0. The defender's only answer to a four is its block, or a five of its own.
+int32_t Search::WinByFours(int32_t ply, int32_t fours, int32_t* firstMove) {
+    ++nodes_;
+    if (--foursNodesLeft_ < 0 || PollStop()) return 0;
+    PatternBoard& b = *board_;
+    const StaticVerdict v = ReadThreats(b, ply);
+    if (v.decided) {
+        if (v.score <= 0) return 0;
+        if (firstMove != nullptr) *firstMove = v.winCell;
+        return MATE - ply - v.score;
+    }
+    if (fours <= 0 || ply + 4 >= MAX_PLY) return 0;
     const Stone me = b.SideToMove();
-    const int32_t own1 = b.LastMove(1), own2 = b.LastMove(3);
     int32_t cells[board::MAX_MOVES];
     int32_t count = 0;
-    auto near = [&](int32_t cell) {
-        return (own1 != board::NO_CELL && Distance(cell, own1) <= QUIESCE_REACH) ||
-               (own2 != board::NO_CELL && Distance(cell, own2) <= QUIESCE_REACH);
-    };
-    for (const board::CellClass c : {board::C_OPEN_FOUR, board::C_FOUR_THREE, board::C_FOUR_PLUS, board::C_FOUR})
-        b.CellsOf(me, c).ForEach([&](int32_t cell) {
-            if (near(cell)) cells[count++] = cell;
-        });
+    if (v.threat == Threat::FIVE) {
+        // The block goes on only when it is a four too.
+        if (!board::MakesFour(b.ClassOf(v.forcedCell, me))) return 0;
+        cells[count++] = v.forcedCell;
+    } else {
+        for (const board::CellClass c : {board::C_FOUR_THREE, board::C_FOUR_PLUS, board::C_FOUR})
+            b.CellsOf(me, c).ForEach([&](int32_t cell) { cells[count++] = cell; });
+    }
     for (int32_t i = 0; i < count; ++i) {
         b.Play(cells[i]);
-        const int32_t v = -Quiesce(ply + 1, -beta, -alpha, fours - 1);
-        b.Undo();
-        if (stopped_) return 0;
-        if (v > best) {
-            best = v;
-            if (v > alpha) {
-                alpha = v;
-                if (v >= beta) break;
-            }
+        int32_t plies = 0;
+        const StaticVerdict reply = ReadThreats(b, ply + 1);
+        if (reply.decided) {
+            if (reply.score < 0) plies = 2;  // two five-points
+        } else if (reply.threat == Threat::FIVE) {
+            b.Play(reply.forcedCell);
+            const int32_t rest = WinByFours(ply + 2, fours - 1, nullptr);
+            b.Undo();
+            if (rest > 0) plies = rest + 2;
         }
+        b.Undo();
+        if (plies > 0) {
+            if (firstMove != nullptr) *firstMove = cells[i];
+            return plies;
+        }
+        if (stopped_ || foursNodesLeft_ < 0) return 0;
     }
-    return best;
+    return 0;
+}
+
+// WinByFours for side at the root (the side to move or, as if it were to move, its
+// opponent) within a node budget.
+int32_t Search::RootWinByFours(Stone side, int64_t budget, int32_t* firstMove) {
+    PatternBoard& b = *board_;
+    const Stone toMove = b.SideToMove();
+    b.SetSideToMove(side);
+    foursNodesLeft_ = budget;
+    const int32_t plies = WinByFours(0, ROOT_FOURS, firstMove);
+    b.SetSideToMove(toMove);
+    return plies;
+}
+
+// The node budget of one continuous-fours search at the root: a share of the planned time.
+int64_t Search::FoursBudget(int64_t nodes) const {
+    if (time_.Unlimited()) return nodes;
+    return std::clamp<int64_t>(time_.Plan().plannedMs * FOURS_NODES_PER_MS, nodes / 20, nodes);
 }
 
 int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv) {
@@ -268,7 +315,7 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
             if (depth < QUIET_CELL_DEPTH && MakesNothing(b, cell)) continue;
             if (!threatMove && searched >= moveLimit) continue;
         }
-        const int32_t newDepth = depth - 1;
+        const int32_t newDepth = restricted && !board::MakesFour(b.ClassOf(cell, me)) ? depth : depth - 1;
         b.Play(cell);
         int32_t v;
         if (searched == 0) {
@@ -400,10 +447,33 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
     for (int32_t i = 0; i < rootCount_; ++i)
         rootMoves_[i].score = 2 * board.ScoreOf(rootMoves_[i].cell, me) + board.ScoreOf(rootMoves_[i].cell, board::Opponent(me));
     std::stable_sort(rootMoves_, rootMoves_ + rootCount_, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+
+    // 3. A win by fours is played; against the opponent's, only the moves after which it
+    // has none are searched (all of them when none is left).
+    int32_t foursWin = board::NO_CELL;
+    const int32_t foursPlies = RootWinByFours(me, FoursBudget(ROOT_WIN_NODES), &foursWin);
+    if (foursPlies > 0) {
+        result.score = WinIn(0, foursPlies);
+        return finish(SearchOutcome::WIN, foursWin);
+    }
+    if (stopped_) return finish(SearchOutcome::SEARCH, rootMoves_[0].cell);
+    if (verdict.threat == Threat::NONE && RootWinByFours(board::Opponent(me), FoursBudget(ROOT_WIN_NODES), nullptr) > 0) {
+        int32_t kept = 0;
+        const int64_t budget = FoursBudget(ROOT_DEFENCE_NODES);
+        for (int32_t i = 0; i < rootCount_ && !stopped_; ++i) {
+            board.Play(rootMoves_[i].cell);
+            const bool holds = RootWinByFours(board::Opponent(me), budget, nullptr) == 0;
+            board.Undo();
+            if (holds) rootMoves_[kept++] = rootMoves_[i];
+        }
+        if (stopped_) return finish(SearchOutcome::SEARCH, rootMoves_[0].cell);
+        if (kept > 0) rootCount_ = kept;
+        if (kept == 1) return forced(rootMoves_[0].cell);
+    }
     int32_t bestCell = rootMoves_[0].cell;
     if (rootCount_ == 1 && verdict.threat != Threat::NONE) return forced(bestCell);
 
-    // 3. Deepening.
+    // 4. Deepening.
     rawEval_[0] = eval::Evaluate(board);
     int64_t lastMs = 0, previousMs = 0;
     int32_t score = 0;

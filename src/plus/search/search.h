@@ -87,6 +87,9 @@ private:
     int32_t RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell);
     int32_t Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv);
     int32_t Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours);
+    int32_t WinByFours(int32_t ply, int32_t fours, int32_t* firstMove);
+    int32_t RootWinByFours(board::Stone side, int64_t budget, int32_t* firstMove);
+    int64_t FoursBudget(int64_t nodes) const;
     int32_t Averaged(int32_t ply) const;
     int32_t OrderKey(int32_t cell, board::Stone side, int32_t tableCell, int32_t counter) const;
     bool FarFromLastStones(int32_t cell) const;
@@ -100,6 +103,7 @@ private:
     board::PatternBoard* board_ = nullptr;
     SearchLimits limits_{};
     int64_t nodes_ = 0;
+    int64_t foursNodesLeft_ = 0;  // of the running continuous-fours search
     int64_t tableCutoffs_ = 0;
     int32_t selectiveDepth_ = 0;
     bool stopped_ = false;
