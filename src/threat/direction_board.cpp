@@ -124,17 +124,7 @@ int32_t OpenFourReport(const DirectionBoard& dir, int32_t x, int32_t y, int32_t 
     return 0;
 }
 
-
-// Calls visit(line) for every line in the set, in increasing order.
-template <typename Visit>
-inline void ForEachLine(const LineSet& set, Visit visit) {
-    for (int32_t w = 0; w < 2; ++w) {
-        for (uint64_t bits = set.words[w]; bits != 0; bits &= bits - 1) visit(w * 64 + __builtin_ctzll(bits));
-    }
-}
-
-}  // namespace
-
+// Adds the positions in mask of one line to the cell columns.
 void AddLineCells(CellColumns& out, int32_t line, uint32_t mask, int32_t n) {
     if (mask == 0) return;
     if (line < COL_LINES) {
@@ -159,6 +149,16 @@ void AddLineCells(CellColumns& out, int32_t line, uint32_t mask, int32_t n) {
         out.used |= 1u << x;
     }
 }
+
+// Calls visit(line) for every line in the set, in increasing order.
+template <typename Visit>
+inline void ForEachLine(const LineSet& set, Visit visit) {
+    for (int32_t w = 0; w < 2; ++w) {
+        for (uint64_t bits = set.words[w]; bits != 0; bits &= bits - 1) visit(w * 64 + __builtin_ctzll(bits));
+    }
+}
+
+}  // namespace
 
 void BuildDirectionBoard(DirectionBoard& dir, const board::SearchBoard& board) {
     const int32_t n = board::boardRules.windowSize;

@@ -124,7 +124,4 @@ struct CellColumns {
 };
 void FourMakingCells(const DirectionBoard& dir, int32_t side, CellColumns& out);
 
-// Adds the positions in mask of one line (window size n) to the cell columns.
-void AddLineCells(CellColumns& out, int32_t line, uint32_t mask, int32_t n);
-
 }  // namespace threat
