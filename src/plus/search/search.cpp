@@ -19,6 +19,8 @@ constexpr int32_t QUIESCE_FOURS = 12;
 constexpr int64_t QUIESCE_FOURS_NODES = 20;
 // Below this depth, a cell that makes nothing for either side is not searched.
 constexpr int32_t QUIET_CELL_DEPTH = 4;
+// A move farther than this from both sides' last stones is reduced one ply more.
+constexpr int32_t FAR_DISTANCE = 4;
 // The aspiration window from this depth on, and its first half-width.
 constexpr int32_t ASPIRATION_DEPTH = 5;
 constexpr int32_t ASPIRATION_WIDTH = 80;
@@ -135,7 +137,7 @@ int32_t Search::OrderKey(int32_t cell, Stone side, int32_t tableCell, int32_t co
 
 bool Search::FarFromLastStones(int32_t cell) const {
     const int32_t a = board_->LastMove(0), b = board_->LastMove(1);
-    return (a == board::NO_CELL || Distance(cell, a) > 3) && (b == board::NO_CELL || Distance(cell, b) > 3);
+    return (a == board::NO_CELL || Distance(cell, a) > FAR_DISTANCE) && (b == board::NO_CELL || Distance(cell, b) > FAR_DISTANCE);
 }
 
 void Search::NoteCutoff(int32_t cell, Stone side, int32_t depth, int32_t ply) {
@@ -316,6 +318,7 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
             if (!threatMove && searched >= moveLimit) continue;
         }
         const int32_t newDepth = restricted && !board::MakesFour(b.ClassOf(cell, me)) ? depth : depth - 1;
+        const bool far = FarFromLastStones(cell);
         b.Play(cell);
         int32_t v;
         if (searched == 0) {
@@ -325,7 +328,7 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
             if (selective && depth >= 3 && searched >= 2) {
                 r = tables.reduction[std::min(depth, MAX_DEPTH)][std::min(searched, 63)];
                 if (threatMove) r -= 1;
-                if (FarFromLastStones(cell)) r += 1;
+                if (far && searched >= 8) r += 1;
                 if (pv) r -= 1;
                 r = std::clamp(r, 0, depth - 2);
             }
@@ -367,12 +370,13 @@ int32_t Search::RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_
     int32_t bestIndex = -1;
     for (int32_t i = 0; i < rootCount_; ++i) {
         const int32_t cell = rootMoves_[i].cell;
+        const bool threatMove = IsThreatMove(b, cell, me);
         b.Play(cell);
         int32_t v;
         if (i == 0) {
             v = -Node(1, depth - 1, -beta, -alpha, true);
         } else {
-            const int32_t r = (depth >= 4 && i >= 6 && !IsThreatMove(b, cell, me)) ? 1 : 0;
+            const int32_t r = (depth >= 4 && i >= 6 && !threatMove) ? 1 : 0;
             v = -Node(1, depth - 1 - r, -alpha - 1, -alpha, false);
             if (v > alpha && r > 0 && !stopped_) v = -Node(1, depth - 1, -alpha - 1, -alpha, false);
             if (v > alpha && v < beta && !stopped_) v = -Node(1, depth - 1, -beta, -alpha, true);
