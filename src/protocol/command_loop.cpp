@@ -153,7 +153,7 @@ void CommandLoop::HandleInfo(std::string_view line) {
     } else if (key == "show_detail") {
         options_.showDetail = value;
     } else if (key == "vct") {
-        options_.threesSearch = value != 0;
+        // Korvessa Plus 1.0's switch for its threes search: both brains ignore it.
     }
 }
 

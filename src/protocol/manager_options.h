@@ -1,9 +1,10 @@
 #pragma once
 // Settings that managers send beyond the board size, the two budgets and the rule
-// that SessionSettings keeps: memory and node limits, the separate match clock,
-// analysis output and engine switches. The command loop owns one record of them per
-// session and hands it to the brain with every move request; a brain reads the keys
-// it has a use for and ignores the rest.
+// that SessionSettings keeps: memory and node limits, the separate match clock and
+// analysis output. The command loop owns one record of them per session and hands it
+// to the brain with every move request; a brain reads the keys it has a use for and
+// ignores the rest. INFO vct, Korvessa Plus 1.0's switch for its threes search, is read
+// and ignored by both brains, so it has no field here.
 #include <cstdint>
 
 namespace protocol {
@@ -17,7 +18,6 @@ struct ManagerOptions {
     int64_t timeLeftMs = 0;      // INFO time_left as last sent
     bool timeLeftSent = false;   // a time_left arrived in this session
     int32_t ruleValue = 0;       // INFO rule as last sent, all its bits
-    bool threesSearch = true;    // INFO vct 0 turns the plus brain's threes search off
 };
 
 }  // namespace protocol

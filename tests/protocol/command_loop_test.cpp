@@ -65,6 +65,7 @@ TEST_F(Session, InfoKeysSetTheBudgetsAndTheRule) {
         {"INFO timeout_turn", 300000, 30000000, 0},
         {"INFO max_memory 83886080", 300000, 30000000, 0},
         {"INFO folder /tmp/x", 300000, 30000000, 0},
+        {"INFO vct 0", 300000, 30000000, 0},  // read and ignored by both brains
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
