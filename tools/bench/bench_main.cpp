@@ -3,6 +3,7 @@
 //
 //   korvessa-bench [--depth D] [--iterations K] [FILE]
 //   korvessa-bench --brain plus [--nodes N] [FILE]
+//   korvessa-bench --brain plus --turn-ms T [FILE]   (depth and speed on the clock)
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +22,7 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "korvessa-bench: %s\nusage: korvessa-bench [--depth D] [--iterations K] [FILE]\n"
-                 "       korvessa-bench --brain plus [--nodes N] [FILE]\n",
+                 "       korvessa-bench --brain plus [--nodes N | --turn-ms T] [FILE]\n",
                  problem.c_str());
     return 2;
 }
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::string path;
     bool plusBrain = false;
     int64_t plusNodes = bench::PLUS_DEFAULT_NODES;
+    int32_t plusTurnMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--brain") {
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
                 return Usage("--nodes needs a number above 0");
             ++i;
             plusNodes = value;
+        } else if (arg == "--turn-ms") {
+            if (i + 1 >= argc || !ParseCount(argv[i + 1], plusTurnMs) || plusTurnMs <= 0)
+                return Usage("--turn-ms needs a number above 0");
+            ++i;
         } else if (arg == "--depth" || arg == "--iterations") {
             if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
             int32_t value = 0;
@@ -88,9 +94,10 @@ int main(int argc, char** argv) {
 
     bench::Totals totals{};
     for (size_t i = 0; i < parsed.positions.size(); ++i) {
-        const bench::PositionResult result = plusBrain
-                                                 ? bench::RunPlusPosition(parsed.positions[i], plusNodes)
-                                                 : bench::RunPosition(parsed.positions[i], depth, iterations);
+        const bench::PositionResult result =
+            !plusBrain        ? bench::RunPosition(parsed.positions[i], depth, iterations)
+            : plusTurnMs > 0 ? bench::RunPlusPositionTimed(parsed.positions[i], plusTurnMs)
+                             : bench::RunPlusPosition(parsed.positions[i], plusNodes);
         std::printf("%s\n", bench::FormatResult(static_cast<int32_t>(i + 1), result).c_str());
         std::fflush(stdout);
         totals.positions += 1;

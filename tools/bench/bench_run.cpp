@@ -75,7 +75,9 @@ std::string FormatResult(int32_t index, const PositionResult& r) {
     return "pos=" + std::to_string(index) + " move=" + std::to_string(r.moveX) + "," + std::to_string(r.moveY) +
            " outcome=" + r.outcome + " nodes=" + std::to_string(r.nodes) +
            " eval=" + (r.hasEvaluation ? std::to_string(r.evaluation) : std::string("-")) +
-           " ms=" + std::to_string(r.ms);
+           " ms=" + std::to_string(r.ms) +
+           (r.depth >= 0 ? " depth=" + std::to_string(r.depth) + " seldepth=" + std::to_string(r.selectiveDepth)
+                         : std::string());
 }
 
 std::string FormatTotals(const Totals& t) {

@@ -20,6 +20,8 @@ struct PositionResult {
     bool hasEvaluation;
     int32_t evaluation;    // as the statistics line prints it
     int64_t ms;
+    int32_t depth = -1;           // Korvessa Plus on a clock: the last finished iteration
+    int32_t selectiveDepth = -1;  // ... and the deepest ply reached
 };
 
 struct Totals {

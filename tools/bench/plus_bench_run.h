@@ -11,5 +11,8 @@ namespace bench {
 constexpr int64_t PLUS_DEFAULT_NODES = 100000;  // per position; with the suite, the plus signature
 
 PositionResult RunPlusPosition(const tools::Position& position, int64_t nodes);
+// The same move request with a turn of turnMs on the real clock (no node limit): depth and
+// speed at a time control, which do not repeat.
+PositionResult RunPlusPositionTimed(const tools::Position& position, int64_t turnMs);
 
 }  // namespace bench
