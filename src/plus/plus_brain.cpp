@@ -83,6 +83,11 @@ void PlusBrain::ClearMemory() {
 
 int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
                               const protocol::ManagerOptions& options) {
+    return ChooseMoveShowing(record, settings, options, 1);
+}
+
+int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
+                                     const protocol::ManagerOptions& options, int32_t variations) {
     const int32_t size = settings.boardSize;
     const bool exactFive = settings.exactFive != 0;
     TimeManager& time = search_.Time();
@@ -101,6 +106,7 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
     SearchLimits limits;
     if (options.maxDepth > 0) limits.maxDepth = std::min(options.maxDepth, MAX_DEPTH);
     if (options.maxNodes > 0) limits.maxNodes = options.maxNodes;
+    limits.variations = variations;
     // show_detail: the analysis block that graphical managers draw, after each finished
     // iteration.
     const bool detail = options.showDetail >= 1;
@@ -108,7 +114,8 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
         limits.onIteration = [](const IterationReport& r) {
             const search::BoardCell best{protocol::CodeX(r.move), protocol::CodeY(r.move)};
             search::PrintAnalysis(
-                {0, 1, r.depth, Reported(r.score), std::span(&best, 1), PLUS_WIN_RATE_SCALE, MatePlies(r.score)});
+                {r.pvIndex, r.pvCount, r.depth, Reported(r.score), std::span(&best, 1), PLUS_WIN_RATE_SCALE,
+                 MatePlies(r.score)});
         };
     }
     last_ = search_.Think(board, limits);

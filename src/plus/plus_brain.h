@@ -48,6 +48,8 @@ public:
     std::string_view AboutLine() const override { return about_; }
     int32_t ChooseMove(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
                        const protocol::ManagerOptions& options) override;
+    int32_t ChooseMoveShowing(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
+                              const protocol::ManagerOptions& options, int32_t variations) override;
     void BoardSizeChanged(int32_t boardSize) override;
     void ClearMemory() override;
 

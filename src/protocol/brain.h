@@ -35,6 +35,12 @@ public:
     // lies on that board and leaves it an empty cell.
     virtual int32_t ChooseMove(const GameRecord& record, const SessionSettings& settings,
                                const ManagerOptions& options) = 0;
+    // The same, showing this many variations in the analysis lines (yxnbest N); a brain
+    // that shows one answers as ChooseMove.
+    virtual int32_t ChooseMoveShowing(const GameRecord& record, const SessionSettings& settings,
+                                      const ManagerOptions& options, int32_t /*variations*/) {
+        return ChooseMove(record, settings, options);
+    }
     // A new board size was accepted (START, RECTSTART): what the brain keeps for one
     // board no longer applies.
     virtual void BoardSizeChanged(int32_t /*boardSize*/) {}

@@ -1,5 +1,7 @@
 #include "protocol/command_loop.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/console.h"
@@ -27,7 +29,14 @@ bool AcceptedSize(int32_t size) { return size >= MIN_BOARD_SIZE && size <= MAX_B
 
 // Asks for the engine's move on the current record, records it and prints it, or
 // says why there is no move to play.
-void CommandLoop::AnswerMove() {
+// yxnbest N: N from 1 to 10 (a missing or unreadable N is 1, a larger one 10).
+int32_t CommandLoop::RequestedVariations(std::string_view line) {
+    const ScannedFields fields = ScanFields(line, "%s %d");
+    if (!fields.Complete()) return 1;
+    return std::clamp(fields.numbers[0], 1, MAX_VARIATIONS);
+}
+
+void CommandLoop::AnswerMove(int32_t variations) {
     // Even the first move of a game needs a board to be played on.
     if (sessionSettings.boardSize == 0) return Reply("ERROR board size is not set");
     if (gameRecord.count > 0) {
@@ -38,7 +47,8 @@ void CommandLoop::AnswerMove() {
         ruleNotePending_ = false;
         Reply(UnsupportedRuleMessage(options_.ruleValue));
     }
-    const int32_t move = brain_.ChooseMove(gameRecord, sessionSettings, options_);
+    const int32_t move = variations > 1 ? brain_.ChooseMoveShowing(gameRecord, sessionSettings, options_, variations)
+                                        : brain_.ChooseMove(gameRecord, sessionSettings, options_);
     gameRecord.moves[gameRecord.count++] = move;
     Reply(CellText(CodeX(move), CodeY(move)));
 }
@@ -194,8 +204,10 @@ LoopStep CommandLoop::HandleCommand(std::string_view line) {
             HandleTurn(line);
             break;
         case Command::BEGIN:
-        case Command::YXNBEST:  // one variation: answered as after BOARD
             AnswerMove();
+            break;
+        case Command::YXNBEST:  // answered as after BOARD, with N variations where the brain shows them
+            AnswerMove(RequestedVariations(line));
             break;
         case Command::BOARD:
             return HandleBoard(true);

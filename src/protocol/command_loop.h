@@ -10,6 +10,9 @@
 
 namespace protocol {
 
+// The most variations yxnbest may ask for.
+constexpr int32_t MAX_VARIATIONS = 10;
+
 constexpr std::string_view GREETING = "MESSAGE Korvessa 3.1 is ready.";
 constexpr std::string_view ABOUT_LINE =
     "name=\"Korvessa\", version=\"3.1(2013.03.27)\", author=\"Korvessa developers\", "
@@ -35,7 +38,8 @@ public:
     const ManagerOptions& Options() const { return options_; }
 
 private:
-    void AnswerMove();
+    void AnswerMove(int32_t variations = 1);
+    static int32_t RequestedVariations(std::string_view line);
     void HandleStart(std::string_view line);
     void HandleRectStart(std::string_view line);
     void HandleTurn(std::string_view line);

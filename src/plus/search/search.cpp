@@ -142,6 +142,7 @@ bool Search::FarFromLastStones(int32_t cell) const {
 
 void Search::NoteCutoff(int32_t cell, Stone side, int32_t depth, int32_t ply) {
     (void)ply;
+    if (sideVariation_) return;
     int32_t& h = history_[board::SideIndex(side)][cell];
     h += depth * depth * 1024;
     if (h > HISTORY_LIMIT) {
@@ -353,30 +354,31 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
         }
     }
 
-    if (limits_.useTable) {
+    if (limits_.useTable && !sideVariation_) {
         const Bound bound = best <= originalAlpha ? Bound::UPPER : (best >= beta ? Bound::LOWER : Bound::EXACT);
         table_.Store(b.Key(), depth, bound, ToTable(best, ply), bestCell);
     }
     return best;
 }
 
-// One iteration over the root moves within [alpha, beta]: the first with the window, the
-// others with a null window first. Returns the best score; bestCell changes only to a
-// root move searched to its end that raised alpha.
-int32_t Search::RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell) {
+// One iteration over the root moves [from, to) within [alpha, beta]: the first with the
+// window, the others with a null window first. Returns the best score; bestCell changes
+// only to a root move searched to its end that raised alpha, which then moves to from.
+int32_t Search::RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell, int32_t from,
+                              int32_t to) {
     PatternBoard& b = *board_;
     const Stone me = b.SideToMove();
     int32_t best = -INFINITE_SCORE;
     int32_t bestIndex = -1;
-    for (int32_t i = 0; i < rootCount_; ++i) {
+    for (int32_t i = from; i < to; ++i) {
         const int32_t cell = rootMoves_[i].cell;
         const bool threatMove = IsThreatMove(b, cell, me);
         b.Play(cell);
         int32_t v;
-        if (i == 0) {
+        if (i == from) {
             v = -Node(1, depth - 1, -beta, -alpha, true);
         } else {
-            const int32_t r = (depth >= 4 && i >= 6 && !threatMove) ? 1 : 0;
+            const int32_t r = (depth >= 4 && i - from >= 6 && !threatMove) ? 1 : 0;
             v = -Node(1, depth - 1 - r, -alpha - 1, -alpha, false);
             if (v > alpha && r > 0 && !stopped_) v = -Node(1, depth - 1, -alpha - 1, -alpha, false);
             if (v > alpha && v < beta && !stopped_) v = -Node(1, depth - 1, -beta, -alpha, true);
@@ -395,7 +397,7 @@ int32_t Search::RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_
         }
     }
     // The best move leads the next iteration; the others keep their order.
-    if (bestIndex > 0) std::rotate(rootMoves_, rootMoves_ + bestIndex, rootMoves_ + bestIndex + 1);
+    if (bestIndex > from) std::rotate(rootMoves_ + from, rootMoves_ + bestIndex, rootMoves_ + bestIndex + 1);
     return best;
 }
 
@@ -426,13 +428,17 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         board.Undo();
         return finish(SearchOutcome::SINGLE, cell);
     };
-    if (verdict.threat == Threat::FIVE) return forced(verdict.forcedCell);
+    const bool oneVariation = limits_.variations <= 1;
+    if (verdict.threat == Threat::FIVE && oneVariation) return forced(verdict.forcedCell);
 
-    // 2. The root moves: the defences when a threat stands (when none holds, the cells that
-    // stop one of the threats, so that the loss is the slowest), else every candidate.
+    // 2. The root moves: the block of a five-point; the defences when a threat stands (when
+    // none holds, the cells that stop one of the threats, so that the loss is the slowest);
+    // else every candidate.
     rootCount_ = 0;
     int32_t cells[board::MAX_MOVES];
-    if (verdict.threat != Threat::NONE) {
+    if (verdict.threat == Threat::FIVE) {
+        rootMoves_[rootCount_++] = {verdict.forcedCell, 0};
+    } else if (verdict.threat != Threat::NONE) {
         const int32_t count = DefenceMoves(board, verdict.threat, cells);
         for (int32_t i = 0; i < count; ++i) rootMoves_[rootCount_++] = {cells[i], 0};
         if (rootCount_ == 0) {
@@ -451,6 +457,7 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
     for (int32_t i = 0; i < rootCount_; ++i)
         rootMoves_[i].score = 2 * board.ScoreOf(rootMoves_[i].cell, me) + board.ScoreOf(rootMoves_[i].cell, board::Opponent(me));
     std::stable_sort(rootMoves_, rootMoves_ + rootCount_, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+    rootTotal_ = rootCount_;
 
     // 3. A win by fours is played; against the opponent's, only the moves after which it
     // has none are searched (all of them when none is left).
@@ -468,14 +475,21 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
             board.Play(rootMoves_[i].cell);
             const bool holds = RootWinByFours(board::Opponent(me), budget, nullptr) == 0;
             board.Undo();
-            if (holds) rootMoves_[kept++] = rootMoves_[i];
+            if (holds) std::swap(rootMoves_[kept++], rootMoves_[i]);
         }
         if (stopped_) return finish(SearchOutcome::SEARCH, rootMoves_[0].cell);
-        if (kept > 0) rootCount_ = kept;
-        if (kept == 1) return forced(rootMoves_[0].cell);
+        if (kept > 0) {
+            // The moves that lose stay behind the others, for more variations.
+            std::stable_sort(rootMoves_, rootMoves_ + kept, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+            std::stable_sort(rootMoves_ + kept, rootMoves_ + rootCount_,
+                             [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+            rootCount_ = kept;
+        }
+        if (kept == 1 && oneVariation) return forced(rootMoves_[0].cell);
     }
     int32_t bestCell = rootMoves_[0].cell;
-    if (rootCount_ == 1 && verdict.threat != Threat::NONE) return forced(bestCell);
+    if (rootCount_ == 1 && verdict.threat != Threat::NONE && oneVariation) return forced(bestCell);
+    if (!oneVariation) AddOtherRootMoves();
 
     // 4. Deepening.
     rawEval_[0] = eval::Evaluate(board);
@@ -492,7 +506,7 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         int32_t cell = bestCell;
         int32_t s;
         for (;;) {
-            s = RootIteration(depth, alpha, beta, cell);
+            s = RootIteration(depth, alpha, beta, cell, 0, rootCount_);
             if (stopped_) break;
             if (s <= alpha && alpha > -INFINITE_SCORE) {
                 alpha = std::max(s - delta, -INFINITE_SCORE);
@@ -513,8 +527,24 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         if (stopped_) break;
         result.depth = depth;
         result.score = score;
+        const int32_t shown = std::min(limits_.variations, rootTotal_);
         if (limits_.onIteration)
-            limits_.onIteration({depth, selectiveDepth_, board::CellToCode(bestCell), score, nodes_, time_.Elapsed()});
+            limits_.onIteration({0, std::max(shown, 1), depth, selectiveDepth_, board::CellToCode(bestCell), score, nodes_,
+                                 time_.Elapsed()});
+        // The next variations: the best of the moves after the earlier ones, to the same depth.
+        // The root order they leave is the first variation's again.
+        if (shown > 1) std::copy(rootMoves_, rootMoves_ + rootTotal_, savedRootMoves_);
+        for (int32_t k = 1; k < shown && !stopped_; ++k) {
+            int32_t other = rootMoves_[k].cell;
+            sideVariation_ = true;
+            const int32_t v = RootIteration(depth, -INFINITE_SCORE, INFINITE_SCORE, other, k, k < rootCount_ ? rootCount_ : rootTotal_);
+            sideVariation_ = false;
+            if (stopped_) break;
+            if (limits_.onIteration)
+                limits_.onIteration({k, shown, depth, selectiveDepth_, board::CellToCode(other), v, nodes_, time_.Elapsed()});
+        }
+        if (shown > 1) std::copy(savedRootMoves_, savedRootMoves_ + rootTotal_, rootMoves_);
+        if (stopped_) break;
         if (score >= WIN_MIN) break;
         previousMs = lastMs;
         lastMs = time_.Elapsed() - started;
@@ -522,6 +552,21 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
     }
     if (result.depth == 0) result.score = score;
     return finish(SearchOutcome::SEARCH, bestCell);
+}
+
+// With more than one variation, the candidates the threat rules left out follow the
+// others, so that every variation asked for has a move.
+void Search::AddOtherRootMoves() {
+    PatternBoard& b = *board_;
+    const Stone me = b.SideToMove();
+    board::CellSet listed;
+    for (int32_t i = 0; i < rootTotal_; ++i) listed.Insert(rootMoves_[i].cell);
+    const int32_t first = rootTotal_;
+    for (int32_t cell = b.FirstCell(); cell < b.EndCell(); ++cell)
+        if (b.IsCandidate(cell) && !listed.Contains(cell))
+            rootMoves_[rootTotal_++] = {cell, 2 * b.ScoreOf(cell, me) + b.ScoreOf(cell, board::Opponent(me))};
+    std::stable_sort(rootMoves_ + first, rootMoves_ + rootTotal_,
+                     [](const RootMove& x, const RootMove& y) { return x.score > y.score; });
 }
 
 SearchResult Search::SearchToDepth(PatternBoard& board, int32_t depth, const SearchLimits& limits) {

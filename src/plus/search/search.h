@@ -33,6 +33,8 @@ enum class SearchOutcome {
 
 // What one finished deepening iteration found.
 struct IterationReport {
+    int32_t pvIndex;  // 0: the best variation
+    int32_t pvCount;  // variations shown at this depth
     int32_t depth;
     int32_t selectiveDepth;
     int32_t move;  // board move code x + 20 * y
@@ -45,6 +47,9 @@ struct SearchLimits {
     int32_t maxDepth = MAX_DEPTH;  // last iteration
     int64_t maxNodes = 0;          // > 0: stop after this many nodes
     bool useTable = true;
+    // Variations searched and reported at each depth (yxnbest): the k-th best root move
+    // searched to the same depth with the ones before it excluded. 1: the best only.
+    int32_t variations = 1;
     std::function<void(const IterationReport&)> onIteration;  // called after each finished iteration
 };
 
@@ -84,7 +89,8 @@ private:
     };
 
     void Begin(board::PatternBoard& board, const SearchLimits& limits);
-    int32_t RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell);
+    void AddOtherRootMoves();
+    int32_t RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell, int32_t from, int32_t to);
     int32_t Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv);
     int32_t Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours);
     int32_t WinByFours(int32_t ply, int32_t fours, int32_t* firstMove);
@@ -107,9 +113,14 @@ private:
     int64_t tableCutoffs_ = 0;
     int32_t selectiveDepth_ = 0;
     bool stopped_ = false;
+    // Searching a variation after the first: it changes neither the table nor the move
+    // ordering, so that the first variation is the search it would be alone.
+    bool sideVariation_ = false;
     int32_t rawEval_[MAX_PLY + 1] = {};
-    RootMove rootMoves_[board::CELLS];
-    int32_t rootCount_ = 0;
+    RootMove rootMoves_[board::MAX_MOVES];
+    RootMove savedRootMoves_[board::MAX_MOVES];
+    int32_t rootCount_ = 0;  // the moves the threat rules leave
+    int32_t rootTotal_ = 0;  // and after them, for more variations, the other candidates
 
     // Move ordering, kept from one request to the next (history decays).
     int32_t history_[2][board::CELLS];
