@@ -104,24 +104,28 @@ int32_t DefenceMoves(PatternBoard& board, Threat threat, int32_t* out) {
         board.Undo();
         if (!stands) out[count++] = cell;
     };
-    // Every cell that stops an open-four point or a four-three point is one where the
-    // attacker would make a four itself, or, against a four-three point, one that makes
-    // the forced block a four of the defender's.
+    // Every cell that stops an open-four point is one where the attacker would make a four
+    // itself.
     ForEachFourMaking(board, them, test);
     if (threat == Threat::FOUR_THREE) {
-        int32_t blocks[board::MAX_MOVES];
-        int32_t blockCount = 0;
+        // The three of a four-three point exists only once the point is played, so the cells
+        // that break it are on the point's lines, and those that make the forced block a
+        // four of the defender's on the block's lines.
+        int32_t around[2 * board::MAX_MOVES];
+        int32_t aroundCount = 0;
         board.CellsOf(them, board::C_FOUR_THREE).ForEach([&](int32_t cell) {
+            around[aroundCount++] = cell;
             board.PlayAs(cell, them);
             const int32_t block = board.CellsOf(them, board::C_FIVE).First();
             board.Undo();
-            if (block != board::NO_CELL) blocks[blockCount++] = block;
+            if (block != board::NO_CELL) around[aroundCount++] = block;
         });
-        for (int32_t i = 0; i < blockCount; ++i)
+        const int32_t reach = board::RuleReach(board.ExactFive());
+        for (int32_t i = 0; i < aroundCount; ++i)
             for (int32_t d = 0; d < 4; ++d)
-                for (int32_t offset = -4; offset <= 4; ++offset) {
-                    const int32_t cell = blocks[i] + offset * board::DIRECTION_STEP[d];
-                    if (offset != 0 && board.OnBoard(cell)) test(cell);
+                for (int32_t offset = -reach; offset <= reach; ++offset) {
+                    const int32_t cell = around[i] + offset * board::DIRECTION_STEP[d];
+                    if (board.OnBoard(cell)) test(cell);
                 }
     }
     ForEachFourMaking(board, me, [&](int32_t cell) {
