@@ -15,7 +15,10 @@
 //
 // Built with KORVESSA_FUZZ_PLUS defined, the same target drives Korvessa Plus (a fresh
 // brain per input, told INFO max_memory 16777216 and INFO max_node 1000 first) instead
-// of Korvessa.
+// of Korvessa. Its time manager reads a clock of its own, given to the brain, which
+// reaches the stop time of any move within PLUS_READINGS_PER_MOVE readings, so that a
+// move ends after about a thousand nodes even when the input lifts the node limit.
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +54,30 @@ namespace {
 constexpr int32_t MAX_POLLS_AHEAD = 500;
 
 uint32_t fakeTick = 0;
+
+#ifdef KORVESSA_FUZZ_PLUS
+// Readings of Korvessa Plus's clock in which a move reaches its stop time: its search
+// reads the clock once every few hundred nodes.
+constexpr int64_t PLUS_READINGS_PER_MOVE = 4;
+
+// Korvessa Plus's clock: each reading advances it by a share of the running move's stop
+// time (one millisecond at least, and for a move without limits).
+class PlusFuzzClock {
+public:
+    void Watch(const plus::TimeManager* time) { time_ = time; }
+    int64_t Read() {
+        int64_t step = 1;
+        if (time_ != nullptr && !time_->Unlimited())
+            step = std::max<int64_t>(1, time_->Plan().stopMs / PLUS_READINGS_PER_MOVE);
+        now_ += step;
+        return now_;
+    }
+
+private:
+    const plus::TimeManager* time_ = nullptr;
+    int64_t now_ = 0;
+};
+#endif
 
 // One millisecond per reading, and a deadline further ahead than MAX_POLLS_AHEAD is
 // pulled in by moving the counter forward. The counter only ever grows, and a deadline
@@ -186,12 +213,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::console = {&input, &output};
 #ifdef KORVESSA_FUZZ_PLUS
     {
-        plus::PlusBrain brain(nullptr);
+        PlusFuzzClock clock;
+        plus::PlusBrain brain([&clock] { return clock.Read(); }, nullptr);
+        clock.Watch(&brain.Searcher().Time());
         protocol::ConsoleInput console;
         protocol::CommandLoop loop(brain, console);
         loop.HandleCommand("INFO max_memory 16777216");
-        // Its search reads the clock every few dozen nodes: a node limit keeps each
-        // request as short as Korvessa's (an input may send its own).
+        // A node limit keeps each request as short as Korvessa's; an input that sends
+        // its own is held by the clock.
         loop.HandleCommand("INFO max_node 1000");
         loop.Run();
     }
