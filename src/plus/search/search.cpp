@@ -153,19 +153,29 @@ void Search::NoteCutoff(int32_t cell, Stone side, int32_t depth, int32_t ply) {
     if (last != board::NO_CELL) counter_[board::SideIndex(side)][last] = cell;
 }
 
-int32_t Search::Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours) {
+// What every node does first: it counts itself, looks at the clock, narrows the window to
+// the wins and losses still possible, and reads the threat rules and the evaluation. True
+// when that settles the node, with its value in score.
+bool Search::EnterNode(int32_t ply, int32_t& alpha, int32_t& beta, StaticVerdict& verdict, int32_t& score) {
     ++nodes_;
-    if (PollStop()) return 0;
+    if (PollStop()) return score = 0, true;
     if (ply > selectiveDepth_) selectiveDepth_ = ply;
-    PatternBoard& b = *board_;
     alpha = std::max(alpha, LossIn(ply, 2));
     beta = std::min(beta, WinIn(ply, 1));
-    if (alpha >= beta) return alpha;
-
-    const StaticVerdict verdict = ReadThreats(b, ply);
-    if (verdict.decided) return verdict.score;
-    if (b.IsFull()) return 0;
+    if (alpha >= beta) return score = alpha, true;
+    PatternBoard& b = *board_;
+    verdict = ReadThreats(b, ply);
+    if (verdict.decided) return score = verdict.score, true;
+    if (b.IsFull()) return score = 0, true;
     rawEval_[ply] = eval::Evaluate(b);
+    return false;
+}
+
+int32_t Search::Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours) {
+    StaticVerdict verdict;
+    int32_t settled;
+    if (EnterNode(ply, alpha, beta, verdict, settled)) return settled;
+    PatternBoard& b = *board_;
     if (verdict.threat == Threat::FIVE) {
         // The block costs nothing.
         b.Play(verdict.forcedCell);
@@ -247,18 +257,10 @@ int64_t Search::FoursBudget(int64_t nodes) const {
 }
 
 int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv) {
-    ++nodes_;
-    if (PollStop()) return 0;
-    if (ply > selectiveDepth_) selectiveDepth_ = ply;
+    StaticVerdict verdict;
+    int32_t settled;
+    if (EnterNode(ply, alpha, beta, verdict, settled)) return settled;
     PatternBoard& b = *board_;
-    alpha = std::max(alpha, LossIn(ply, 2));
-    beta = std::min(beta, WinIn(ply, 1));
-    if (alpha >= beta) return alpha;
-
-    const StaticVerdict verdict = ReadThreats(b, ply);
-    if (verdict.decided) return verdict.score;
-    if (b.IsFull()) return 0;
-    rawEval_[ply] = eval::Evaluate(b);
     if (ply + 2 >= MAX_PLY) return Averaged(ply);
     if (verdict.threat == Threat::FIVE) {
         b.Play(verdict.forcedCell);

@@ -92,6 +92,7 @@ private:
     void AddOtherRootMoves();
     int32_t RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell, int32_t from, int32_t to);
     int32_t Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv);
+    bool EnterNode(int32_t ply, int32_t& alpha, int32_t& beta, StaticVerdict& verdict, int32_t& score);
     int32_t Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours);
     int32_t WinByFours(int32_t ply, int32_t fours, int32_t* firstMove);
     int32_t RootWinByFours(board::Stone side, int64_t budget, int32_t* firstMove);
