@@ -102,6 +102,13 @@ int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const p
     platform::WriteLine("MESSAGE Expected time=" + std::to_string(std::max<int64_t>(time.Plan().plannedMs, 0)) +
                         "ms");
     if (board.IsFull()) return protocol::EmptyRecordMove(size);
+    // A lone stone: its diagonal neighbour toward the centre, which the evaluation, seeing
+    // no lines yet, cannot tell from the cells far away.
+    if (board.StoneCount() == 1) {
+        const int32_t stone = board.LastMove();
+        const int32_t x = board::CellX(stone), y = board::CellY(stone), h = size / 2;
+        return protocol::MoveCode(x + (x < h ? 1 : -1), y + (y < h ? 1 : -1));
+    }
 
     SearchLimits limits;
     if (options.maxDepth > 0) limits.maxDepth = std::min(options.maxDepth, MAX_DEPTH);
