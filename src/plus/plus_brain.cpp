@@ -6,8 +6,6 @@
 #include "platform/tick.h"
 #include "protocol/move_request.h"
 #include "search/analysis_lines.h"
-#include "search/move_analysis.h"
-#include "search/params.h"
 
 namespace plus {
 namespace {
@@ -27,8 +25,8 @@ TimeManager::Clock TickClock() {
     };
 }
 
-// The statistics line's evaluation, as Korvessa prints its own.
-int32_t Reported(int32_t score) { return search::ReportedEvaluation(score); }
+// The statistics line's evaluation: the search's score for the side to move.
+int32_t Reported(int32_t score) { return score; }
 
 }  // namespace
 
