@@ -98,9 +98,9 @@ LineTable::LineTable(bool exactFive) : exactFive_(exactFive) {
     LineBuilder builder(exactFive);
     const int32_t reach = builder.reach;
     const uint32_t keys = 1u << (4 * reach);
+    classes_ = new uint8_t[keys]();
     for (int32_t s = 0; s < 2; ++s) {
         const Stone side = s == 0 ? BLACK : WHITE;
-        classes_[s] = new uint8_t[keys];
         int8_t line[11];
         for (uint32_t key = 0; key < keys; ++key) {
             // The rule's key holds the cells at -reach..-1, 1..reach in its slots 0..2*reach-1.
@@ -113,7 +113,7 @@ LineTable::LineTable(bool exactFive) : exactFive_(exactFive) {
                 line[i] = SeenBy((key >> (2 * slot)) & 3u, side);
                 ++slot;
             }
-            classes_[s][key] = builder.Compute(line);
+            classes_[key] = uint8_t(classes_[key] | (builder.Compute(line) << (4 * s)));
         }
     }
     builtMicroseconds_ =
@@ -121,8 +121,7 @@ LineTable::LineTable(bool exactFive) : exactFive_(exactFive) {
 }
 
 LineTable::~LineTable() {
-    delete[] classes_[0];
-    delete[] classes_[1];
+    delete[] classes_;
 }
 
 const LineTable& LineTable::Get(bool exactFive) {

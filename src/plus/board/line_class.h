@@ -53,9 +53,11 @@ public:
 
     // The class for side (BLACK or WHITE) of the line with this key.
     LineClass Classify(uint32_t key, Stone side) const {
-        const uint32_t index = exactFive_ ? key : (key >> 2) & 0xffffu;
-        return LineClass(classes_[side == BLACK ? 0 : 1][index]);
+        return LineClass((Pair(key) >> (side == BLACK ? 0 : 4)) & 15);
     }
+    // Both sides' classes of the line at once: black's in the low four bits, white's in the
+    // high four.
+    uint8_t Pair(uint32_t key) const { return classes_[exactFive_ ? key : (key >> 2) & 0xffffu]; }
 
     // How long the two rules' tables took to build, in microseconds (both built now if
     // they were not yet).
@@ -70,7 +72,8 @@ public:
 private:
     bool exactFive_;
     int64_t builtMicroseconds_ = 0;
-    uint8_t* classes_[2];  // [side][key of the rule's reach]
+    uint8_t* classes_;  // [key of the rule's reach]: the two sides' classes
+    static_assert(LINE_CLASSES <= 16);
 };
 
 // The class of a line written as text, for tests and tools: 'X' the side's own stones,
