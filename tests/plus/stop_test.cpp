@@ -25,7 +25,7 @@ plus_test::PipeStream* pipe = nullptr;
 std::string signalLine;      // sent at the SIGNAL_AT-th reading of the clock
 std::string afterMove;       // sent when the engine prints its move
 std::atomic<int64_t> readings{0};
-constexpr int64_t SIGNAL_AT = 20000;
+constexpr int64_t SIGNAL_AT = 300;   // the search reads the clock every 256 nodes
 
 uint32_t FrozenTick() {
     if (++readings == SIGNAL_AT) pipe->buffer.Write(signalLine);
