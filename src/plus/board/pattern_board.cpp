@@ -180,6 +180,28 @@ void PatternBoard::Undo() {
     SetStone(cell, EMPTY);
 }
 
+int32_t PatternBoard::FivePointAfter(int32_t cell, int32_t direction, Stone side) const {
+    const int32_t step = DIRECTION_STEP[direction];
+    for (int32_t k = -4; k <= 4; ++k) {
+        const int32_t target = cell + k * step;
+        if (k == 0 || stones_[target] != EMPTY) continue;
+        const uint32_t key = keys_[target][direction] | (uint32_t(side) << (2 * KeySlot(-k)));
+        if (lineTable_->Classify(key, side) == FIVE) return target;
+    }
+    return NO_CELL;
+}
+
+CellClass PatternBoard::ClassAfter(int32_t target, int32_t stoneCell, int32_t direction, Stone stoneSide,
+                                   Stone forSide) const {
+    const int32_t s = SideIndex(forSide);
+    const int32_t k = (target - stoneCell) / DIRECTION_STEP[direction];
+    const uint32_t key = keys_[target][direction] | (uint32_t(stoneSide) << (2 * KeySlot(-k)));
+    LineClass l[4];
+    for (int32_t d = 0; d < 4; ++d) l[d] = LineClass(lines_[target][s][d]);
+    l[direction] = lineTable_->Classify(key, forSide);
+    return cellTable_->ClassAt(CombinationIndex(l[0], l[1], l[2], l[3]));
+}
+
 bool PatternBoard::MatchesScratch() const {
     PatternBoard fresh(size_, exactFive_);
     for (int32_t i = 0; i < moveCount_; ++i) fresh.PlayAs(moves_[i], movedSide_[i]);

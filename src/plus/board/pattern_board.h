@@ -105,6 +105,12 @@ public:
     int32_t FirstCell() const { return CellAt(0, 0); }
     int32_t EndCell() const { return CellAt(size_ - 1, size_ - 1) + 1; }
 
+    // As if side had a stone on the empty cell: the cell of the line through it in this
+    // direction that would then complete side's five on that line (NO_CELL if none), and
+    // what a stone of forSide on a cell of that line would then make.
+    int32_t FivePointAfter(int32_t cell, int32_t direction, Stone side) const;
+    CellClass ClassAfter(int32_t target, int32_t stoneCell, int32_t direction, Stone stoneSide, Stone forSide) const;
+
     // Whether all the incremental state equals the state computed from the stones alone.
     bool MatchesScratch() const;
 

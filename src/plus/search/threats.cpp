@@ -24,15 +24,27 @@ bool ThreatStands(PatternBoard& board, Stone attacker, Threat threat) {
 
 }  // namespace
 
+// The five-point that a four-three point's four leaves (the forced block), read from the
+// line without playing the point.
+int32_t BlockOfFourThree(const PatternBoard& board, int32_t cell, Stone side, int32_t* direction) {
+    for (int32_t d = 0; d < 4; ++d) {
+        if (board.LineOf(cell, d, side) != board::BLOCKED_FOUR) continue;
+        *direction = d;
+        return board.FivePointAfter(cell, d, side);
+    }
+    return board::NO_CELL;
+}
+
 int32_t WinningFourThree(PatternBoard& board, Stone side) {
     const Stone opponent = board::Opponent(side);
     int32_t found = board::NO_CELL;
     board.CellsOf(side, board::C_FOUR_THREE).ForEach([&](int32_t cell) {
         if (found != board::NO_CELL) return;
-        board.PlayAs(cell, side);
-        const int32_t block = board.CellsOf(side, board::C_FIVE).First();
-        const bool answered = block == board::NO_CELL || board::MakesFour(board.ClassOf(block, opponent));
-        board.Undo();
+        int32_t direction = 0;
+        const int32_t block = BlockOfFourThree(board, cell, side, &direction);
+        const bool answered =
+            block == board::NO_CELL ||
+            board::MakesFour(board.ClassAfter(block, cell, direction, side, opponent));
         if (!answered) found = cell;
     });
     return found;
@@ -115,9 +127,8 @@ int32_t DefenceMoves(PatternBoard& board, Threat threat, int32_t* out) {
         int32_t aroundCount = 0;
         board.CellsOf(them, board::C_FOUR_THREE).ForEach([&](int32_t cell) {
             around[aroundCount++] = cell;
-            board.PlayAs(cell, them);
-            const int32_t block = board.CellsOf(them, board::C_FIVE).First();
-            board.Undo();
+            int32_t direction = 0;
+            const int32_t block = BlockOfFourThree(board, cell, them, &direction);
             if (block != board::NO_CELL) around[aroundCount++] = block;
         });
         const int32_t reach = board::RuleReach(board.ExactFive());
