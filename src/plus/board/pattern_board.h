@@ -101,6 +101,13 @@ public:
     int32_t ValueSum(Stone side) const { return valueSum_[SideIndex(side)]; }
 
     bool IsCandidate(int32_t cell) const { return stones_[cell] == EMPTY && near_[cell] > 0; }
+    // Calls f for every candidate cell, row by row from the top left.
+    template <typename F>
+    void ForEachCandidate(F&& f) const {
+        for (int32_t y = 0; y < size_; ++y)
+            for (int32_t cell = CellAt(0, y), end = cell + size_; cell < end; ++cell)
+                if (IsCandidate(cell)) f(cell);
+    }
     // Every cell of the board, in order (walls included: test IsCandidate or IsEmpty).
     int32_t FirstCell() const { return CellAt(0, 0); }
     int32_t EndCell() const { return CellAt(size_ - 1, size_ - 1) + 1; }

@@ -296,8 +296,7 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
         count = DefenceMoves(b, verdict.threat, cells);
         if (count == 0) return verdict.threat == Threat::OPEN_THREE ? LossIn(ply, 4) : LossIn(ply, 6);
     } else {
-        for (int32_t cell = b.FirstCell(); cell < b.EndCell(); ++cell)
-            if (b.IsCandidate(cell)) cells[count++] = cell;
+        b.ForEachCandidate([&](int32_t cell) { cells[count++] = cell; });
         if (count == 0) return Averaged(ply);
     }
     const int32_t last = b.LastMove(0);
@@ -449,8 +448,7 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         }
     }
     if (rootCount_ == 0) {
-        for (int32_t cell = board.FirstCell(); cell < board.EndCell(); ++cell)
-            if (board.IsCandidate(cell)) rootMoves_[rootCount_++] = {cell, 0};
+        board.ForEachCandidate([&](int32_t cell) { rootMoves_[rootCount_++] = {cell, 0}; });
     }
     if (rootCount_ == 0) {
         for (int32_t cell = board.FirstCell(); cell < board.EndCell(); ++cell)
@@ -564,9 +562,10 @@ void Search::AddOtherRootMoves() {
     board::CellSet listed;
     for (int32_t i = 0; i < rootTotal_; ++i) listed.Insert(rootMoves_[i].cell);
     const int32_t first = rootTotal_;
-    for (int32_t cell = b.FirstCell(); cell < b.EndCell(); ++cell)
-        if (b.IsCandidate(cell) && !listed.Contains(cell))
+    b.ForEachCandidate([&](int32_t cell) {
+        if (!listed.Contains(cell))
             rootMoves_[rootTotal_++] = {cell, 2 * b.ScoreOf(cell, me) + b.ScoreOf(cell, board::Opponent(me))};
+    });
     std::stable_sort(rootMoves_ + first, rootMoves_ + rootTotal_,
                      [](const RootMove& x, const RootMove& y) { return x.score > y.score; });
 }
