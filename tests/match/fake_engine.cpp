@@ -14,6 +14,13 @@
 //   slow-start MS  as first, after sleeping MS milliseconds before each answer to START
 //   odd-resign     as first, except in a game whose BOARD holds an odd number of
 //                  stones with an odd x: there it plays off the board (and loses)
+//   script X,Y ... plays the cells given, one per move request, then as first; it
+//                  names the value of the last INFO rule in a MESSAGE line on every
+//                  move request
+//   stripes        plays the first empty cell of its own colour's stripes, (x + 2y) % 4
+//                  < 2 for the first mover and >= 2 for the other (then as first): no
+//                  line of either colour grows beyond two stones, so nobody wins, and
+//                  15x15 fills up exactly
 // In every mode it checks what the runner sends: a TURN on an occupied cell, a BOARD
 // whose colour counts cannot come from alternate play, or a move request before START
 // is answered with an ERROR line, which the runner must count as garbage. INFO lines
@@ -25,6 +32,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +46,9 @@ struct FakeEngine {
     int lastX = -1;
     int lastY = -1;
     bool resign = false;  // odd-resign: this game is to be lost
+    std::vector<std::string> script;  // script: the moves to play, in order
+    size_t played = 0;                // script: how many of them are played
+    std::string rule = "none";        // the value of the last INFO rule
 };
 
 void Say(const FakeEngine& engine, const std::string& line) {
@@ -60,6 +71,30 @@ void Answer(FakeEngine& engine, const std::string& problem) {
     if (engine.mode == "offboard" || engine.resign) return Say(engine, std::to_string(engine.size) + ",0");
     if (engine.mode == "occupied" && engine.lastX >= 0)
         return Say(engine, std::to_string(engine.lastX) + "," + std::to_string(engine.lastY));
+    if (engine.mode == "script") Say(engine, "MESSAGE rule " + engine.rule);
+    if (engine.mode == "script" && engine.played < engine.script.size()) {
+        int x = -1;
+        int y = -1;
+        const std::string& move = engine.script[engine.played++];
+        std::sscanf(move.c_str(), "%d,%d", &x, &y);
+        if (OnBoard(engine, x, y)) engine.cells[x][y] = 1;
+        return Say(engine, move);
+    }
+    if (engine.mode == "stripes") {
+        int own = 0;
+        int opp = 0;
+        for (int y = 0; y < engine.size; ++y)
+            for (int x = 0; x < engine.size; ++x) (engine.cells[x][y] == 1 ? own : opp) += engine.cells[x][y] != 0;
+        const bool firstMover = own == opp;
+        for (int y = 0; y < engine.size; ++y) {
+            for (int x = 0; x < engine.size; ++x) {
+                if (engine.cells[x][y] == 0 && ((x + 2 * y) % 4 < 2) == firstMover) {
+                    engine.cells[x][y] = 1;
+                    return Say(engine, std::to_string(x) + "," + std::to_string(y));
+                }
+            }
+        }
+    }
     for (int y = 0; y < engine.size; ++y) {
         for (int x = 0; x < engine.size; ++x) {
             if (engine.cells[x][y] == 0) {
@@ -127,6 +162,7 @@ int main(int argc, char** argv) {
     FakeEngine engine;
     engine.mode = argc > 1 ? argv[1] : "first";
     if (engine.mode == "slow" || engine.mode == "slow-start") engine.sleepMs = argc > 2 ? std::atoi(argv[2]) : 1000;
+    if (engine.mode == "script") engine.script.assign(argv + 2, argv + argc);
     if (engine.mode == "crlf") {
         engine.mode = "first";
         engine.eol = "\r\n";
@@ -138,7 +174,7 @@ int main(int argc, char** argv) {
         const std::string word = line.substr(0, line.find(' '));
         const std::string notStarted = engine.size == 0 ? "no START yet" : "";
         if (word == "START") {
-            engine = FakeEngine{engine.mode, engine.sleepMs, engine.eol};
+            engine = FakeEngine{engine.mode, engine.sleepMs, engine.eol, 0, {}, -1, -1, false, engine.script};
             engine.size = std::atoi(line.c_str() + 6);
             if (engine.mode == "slow-start") std::this_thread::sleep_for(std::chrono::milliseconds(engine.sleepMs));
             Say(engine, engine.size >= 5 && engine.size <= 20 ? "OK" : "ERROR bad size");
@@ -156,6 +192,7 @@ int main(int argc, char** argv) {
         } else if (word == "INFO") {
             const std::string pair = line.substr(5);
             const std::string key = pair.substr(0, pair.find(' '));
+            if (key == "rule") engine.rule = pair.substr(pair.find(' ') + 1);
             if (key != "timeout_turn" && key != "timeout_match" && key != "time_left" && key != "rule")
                 Say(engine, "MESSAGE info " + pair);
         } else if (word == "END") {
