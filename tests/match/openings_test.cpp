@@ -51,7 +51,7 @@ const FileCase FILE_CASES[] = {
 TEST(Openings, BothFormatsWithSkipsAndErrors) {
     for (const FileCase& t : FILE_CASES) {
         SCOPED_TRACE(t.name);
-        const OpeningSet set = ParseOpenings(t.text, t.size, false);
+        const OpeningSet set = ParseOpenings(t.text, t.size, tools::Rule::FREE);
         if (!t.error.empty()) {
             EXPECT_EQ(set.error.rfind(t.error, 0), 0u) << set.error;
         } else {
@@ -65,11 +65,51 @@ TEST(Openings, BothFormatsWithSkipsAndErrors) {
         for (size_t i = 0; i < t.cells.size(); ++i) EXPECT_EQ(Cells(set.openings[i]), t.cells[i]);
     }
     // Offsets take the match's rule; the bench format its own.
-    const OpeningSet exact = ParseOpenings("0,0\n", 20, true);
+    const OpeningSet exact = ParseOpenings("0,0\n", 20, tools::Rule::EXACT);
     ASSERT_EQ(exact.openings.size(), 1u);
     EXPECT_TRUE(exact.openings[0].exactFive);
     EXPECT_EQ(exact.openings[0].size, 20);
     EXPECT_EQ(exact.openings[0].lineNumber, 1);
+}
+
+TEST(Openings, RenjuPositionsReadWrittenAndRefereed) {
+    // Each rule's word reads back as it was written.
+    const OpeningSet set = ParseOpenings("15 renju 7,7 8,8\n15 exact 7,7\n15 free 7,7\n", 15, tools::Rule::FREE);
+    ASSERT_EQ(set.error, "");
+    ASSERT_EQ(set.openings.size(), 3u);
+    const tools::Rule rules[] = {tools::Rule::RENJU, tools::Rule::EXACT, tools::Rule::FREE};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(tools::RuleOf(set.openings[i]), rules[i]);
+        const std::string line = tools::FormatPosition(15, rules[i], set.openings[i].moves);
+        EXPECT_EQ(line, std::string("15 ") + tools::RuleWord(rules[i]) + (i == 0 ? " 7,7 8,8" : " 7,7"));
+    }
+    EXPECT_FALSE(set.openings[0].exactFive);
+    EXPECT_EQ(ParseOpenings("15 gomoku 7,7\n", 15, tools::Rule::FREE).error,
+              "line 1: rule must be 'free', 'exact' or 'renju', got 'gomoku'");
+
+    // Black's last stone makes two threes (row 3 and column 7); black's six; white's six.
+    const std::string doubleThree = " 7,2 0,14 7,4 2,14 6,3 4,14 8,3 6,14 7,3\n";
+    const std::string blackSix = " 0,0 0,14 1,0 2,14 2,0 4,14 4,0 6,14 5,0 8,14 3,0\n";
+    const std::string whiteSix = " 7,7 0,0 9,9 1,0 7,9 2,0 11,11 4,0 13,7 5,0 1,13 3,0\n";
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"15 renju" + doubleThree, "line 1: stone 7,3 is forbidden for black (double three)"},
+        {"15 free" + doubleThree, ""},
+        {"15 renju" + blackSix, "line 1: stone 3,0 is forbidden for black (overline)"},
+        {"15 exact" + blackSix, ""},
+        {"15 renju" + whiteSix, "line 1: the opening already has a winning five"},
+        {"15 exact" + whiteSix, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseOpenings(c.text, 15, tools::Rule::FREE).error, c.error);
+    }
+    // Offsets take the match's rule: the double three from the centre 7,7.
+    EXPECT_EQ(ParseOpenings("0,-5, -7,7, 0,-3, -5,7, -1,-4, -3,7, 1,-4, -1,7, 0,-4\n", 15, tools::Rule::RENJU).error,
+              "line 1: stone 7,3 is forbidden for black (double three)");
 }
 
 TEST(Openings, FourOrFiveDetection) {
@@ -87,7 +127,7 @@ TEST(Openings, RandomOpeningsFitTheirRules) {
     };
     for (const Case c : {Case{2, 300, 15}, Case{3, 200, 15}, Case{6, 200, 20}, Case{5, 50, 5}, Case{2, 5000, 15}}) {
         SCOPED_TRACE(std::to_string(c.stones) + " stones, size " + std::to_string(c.size));
-        const auto openings = RandomOpenings(c.stones, c.count, c.size, false, 42);
+        const auto openings = RandomOpenings(c.stones, c.count, c.size, tools::Rule::FREE, 42);
         // 2 stones on 49 cells make 49 * 48 different openings: 5000 cannot all differ.
         EXPECT_EQ(openings.size(), static_cast<size_t>(c.count == 5000 ? 49 * 48 : c.count));
         const int32_t area = std::min(RANDOM_AREA, c.size);
@@ -108,9 +148,9 @@ TEST(Openings, RandomOpeningsFitTheirRules) {
         }
     }
     // The same seed, the same openings; another seed, others.
-    const auto a = RandomOpenings(4, 10, 15, false, 7);
-    const auto b = RandomOpenings(4, 10, 15, false, 7);
-    const auto c = RandomOpenings(4, 10, 15, false, 8);
+    const auto a = RandomOpenings(4, 10, 15, tools::Rule::FREE, 7);
+    const auto b = RandomOpenings(4, 10, 15, tools::Rule::FREE, 7);
+    const auto c = RandomOpenings(4, 10, 15, tools::Rule::FREE, 8);
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].moves, b[i].moves);
     EXPECT_NE(a[0].moves, c[0].moves);
 }

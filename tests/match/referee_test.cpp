@@ -16,7 +16,7 @@ namespace {
 RefereeBoard BoardFrom(const std::vector<std::string>& rows, bool exactFive) {
     RefereeBoard board;
     const auto size = static_cast<int32_t>(rows.size());
-    ResetBoard(board, size, exactFive);
+    ResetBoard(board, size, exactFive ? Rule::EXACT : Rule::FREE);
     for (const auto& row : rows)
         for (const char c : row) board.stoneCount += c != '.';
     const int8_t mover = SideToMove(board);
@@ -93,7 +93,7 @@ std::vector<PlayResult> PlaySequence(RefereeBoard& board, const std::vector<std:
 
 TEST(PlayStone, ExactFiveGameGoesOnAfterAnOverline) {
     RefereeBoard board;
-    ResetBoard(board, 15, true);
+    ResetBoard(board, 15, Rule::EXACT);
     // The first player fills row 0 as 0..2 and 4..5, then closes the gap: six in a row.
     // The second player plays along row 5, and later completes exactly five there.
     const std::vector<std::pair<int32_t, int32_t>> moves = {
@@ -123,7 +123,7 @@ std::vector<std::pair<int32_t, int32_t>> AlternateCells(const std::vector<std::s
 TEST(PlayStone, FullBoardIsADraw) {
     for (const bool exactFive : {false, true}) {
         RefereeBoard board;
-        ResetBoard(board, 5, exactFive);
+        ResetBoard(board, 5, exactFive ? Rule::EXACT : Rule::FREE);
         const std::vector<PlayResult> results = PlaySequence(board, AlternateCells(DRAWN_FILL));
         ASSERT_EQ(results.size(), 25u);
         for (size_t i = 0; i + 1 < results.size(); ++i) EXPECT_EQ(results[i], PLAY_ON) << "move " << i;
@@ -135,7 +135,7 @@ TEST(PlayStone, FiveOnTheLastCellWinsRatherThanDraws) {
     // A filling whose last stone, the first player's at (4,4), completes column 4.
     const std::vector<std::string> rows = {"XXXOX", "OOXXX", "XXOOX", "XOOOX", "OOOOX"};
     RefereeBoard board;
-    ResetBoard(board, 5, false);
+    ResetBoard(board, 5, Rule::FREE);
     const std::vector<PlayResult> results = PlaySequence(board, AlternateCells(rows));
     ASSERT_EQ(results.size(), 25u);
     for (size_t i = 0; i + 1 < results.size(); ++i) ASSERT_EQ(results[i], PLAY_ON) << "move " << i;
@@ -156,7 +156,7 @@ bool HasWinningLine(const RefereeBoard& board, int8_t stone) {
                 if (!at(x, y) || at(x - s[0], y - s[1])) continue;  // only where a run starts
                 int32_t length = 0;
                 while (at(x + length * s[0], y + length * s[1])) ++length;
-                if (board.exactFive ? length == 5 : length >= 5) return true;
+                if (board.rule == Rule::EXACT ? length == 5 : length >= 5) return true;
             }
     return false;
 }
@@ -168,7 +168,7 @@ TEST(PlayStone, RandomGamesAgreeWithAWholeBoardScan) {
         const bool exactFive = game % 2 == 1;
         SCOPED_TRACE("game " + std::to_string(game));
         RefereeBoard board;
-        ResetBoard(board, size, exactFive);
+        ResetBoard(board, size, exactFive ? Rule::EXACT : Rule::FREE);
         std::vector<int32_t> empty;
         for (int32_t y = 0; y < size; ++y)
             for (int32_t x = 0; x < size; ++x) empty.push_back(x + CODE_STRIDE * y);
@@ -235,7 +235,7 @@ TEST(ParseMoveLine, Lines) {
 
 TEST(FormatBoardText, XAlongRowsYDownColumns) {
     RefereeBoard board;
-    ResetBoard(board, 5, false);
+    ResetBoard(board, 5, Rule::FREE);
     PlayStone(board, 3, 1);  // first player: 'X' in column 3 of row 1
     PlayStone(board, 0, 4);  // second player: 'O' in column 0 of row 4
     EXPECT_EQ(FormatBoardText(board),

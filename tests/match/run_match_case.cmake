@@ -160,7 +160,7 @@ elseif(CASE STREQUAL "illegal")
 
 elseif(CASE STREQUAL "usage")
   foreach(bad "--size;4" "--size;21" "--games;0" "--turn-ms;0" "--turn-ms;abc" "--margin-ms;-1"
-              "--match-ms;0" "--rule;renju" "--bogus" "--games" "--engine;a;--engine;b;--engine;c"
+              "--match-ms;0" "--rule;gomoku" "--max-moves;401" "--max-moves;-1" "--bogus" "--games" "--engine;a;--engine;b;--engine;c"
               "--openings;missing.txt" "--concurrency;0" "--concurrency;257" "--openings;random:7"
               "--openings;random:1" "--openings-order;shuffled" "--seed;-1" "--start-ms;0" "--turn-ms2;0"
               "--info1;max_node" "--sprt;elo0=0" "--sprt;elo0=5;elo1=5" "--sprt;elo1=5;gamma=2" "--merge")
@@ -435,6 +435,83 @@ elseif(CASE STREQUAL "settings")
   run_match(--engine "${first}" --engine "${late_start}" --turn-ms 50 --margin-ms 50)
   expect_rc(0)
   expect_text("${out}" "reason: five, 61 moves")
+
+elseif(CASE STREQUAL "renju")
+  # Two first-empty-cell players: black's stones stand on the cells with x + y even, so
+  # its 25th stone, 3,3, makes the fours 0,0..3,3 and 6,0..3,3, a double four: a foul,
+  # which loses the game but is no fault, so the process plays the next game too.
+  fake(twin twin)
+  run_match(--engine "${twin}" --engine "${twin}" --rule renju --games 2 --out games.txt --log moves.txt)
+  expect_rc(0)
+  expect_text("${out}" "Game 1 (X: engine1, O: engine2, 15x15, renju): engine2 wins, reason: foul, 49 moves\n  engine1 played 3,3, a forbidden point for black (double four)\n")
+  expect_text("${out}" "Game 2 (X: engine2, O: engine1, 15x15, renju): engine1 wins, reason: foul, 49 moves")
+  expect_regex("${out}" "engine1: 1 wins, 1 losses, 0 draws; time losses 0, illegal moves 0, crashes 0, garbage 0, fouls 1;")
+  expect_regex("${out}" "Summary: 2 games, 15x15 renju,")
+  file(READ "${WORK}/moves.txt" log)
+  if(NOT log MATCHES "message game=1 ply=1 engine=1 text=MESSAGE pid=([0-9]+)\n")
+    fail("no process id of engine1 in game 1")
+  endif()
+  expect_text("${log}" "message game=2 ply=2 engine=1 text=MESSAGE pid=${CMAKE_MATCH_1}\n")
+  file(STRINGS "${WORK}/games.txt" lines)
+  list(GET lines 0 game1)
+  expect_regex("${game1}" "^15 renju 0,0 1,0 2,0 [0-9, ]+ 2,3 3,3 # game 1 run=[^ ]+ first=engine1 winner=engine2 reason=foul moves=49$")
+  # The record's position reads back as a renju position: as an opening, its last stone
+  # is refused.
+  string(REGEX REPLACE " #.*" "" position "${game1}")
+  file(WRITE "${WORK}/fouled.txt" "${position}\n")
+  run_match(--engine "${first}" --engine "${first}" --openings fouled.txt)
+  expect_rc(2)
+  expect_text("${err}" "fouled.txt: line 1: stone 3,3 is forbidden for black (double four)")
+  run_match(--merge games.txt)
+  expect_rc(0)
+  expect_text("${out}" "games.txt: 2 games in 1 runs\n")
+
+  # Black's six is a foul; white's six wins. Both engines hear INFO rule 4.
+  fake(black_six "script 0,0 1,0 2,0 4,0 5,0 3,0")
+  fake(white_far "script 0,14 2,14 4,14 6,14 8,14")
+  run_match(--engine "${black_six}" --engine "${white_far}" --rule renju --log moves.txt)
+  expect_rc(0)
+  expect_text("${out}" "engine2 wins, reason: foul, 11 moves\n  engine1 played 3,0, a forbidden point for black (overline)\n")
+  file(READ "${WORK}/moves.txt" log)
+  expect_text("${log}" "message game=1 ply=1 engine=1 text=MESSAGE rule 4\n")
+  expect_text("${log}" "message game=1 ply=10 engine=2 text=MESSAGE rule 4\n")
+  run_match(--engine "${black_six}" --engine "${white_far}" --rule free --log moves.txt)
+  expect_text("${out}" "engine1 wins, reason: five, 11 moves")
+  file(READ "${WORK}/moves.txt" log)
+  expect_text("${log}" "message game=1 ply=1 engine=1 text=MESSAGE rule 0\n")
+  fake(black_far "script 7,7 9,7 11,7 7,9 9,9 11,9")
+  fake(white_six "script 0,5 1,5 2,5 4,5 5,5 3,5")
+  run_match(--engine "${black_far}" --engine "${white_six}" --rule renju)
+  expect_rc(0)
+  expect_text("${out}" "engine2 wins, reason: five, 12 moves")
+
+  # A draw at 200 stones under renju unless --max-moves says otherwise; a full board
+  # is a draw under every rule.
+  fake(stripes stripes)
+  run_match(--engine "${stripes}" --engine "${stripes}" --rule renju)
+  expect_text("${out}" "draw, reason: move limit, 200 moves")
+  run_match(--engine "${stripes}" --engine "${stripes}" --rule renju --max-moves 0)
+  expect_text("${out}" "draw, reason: full board, 225 moves")
+  run_match(--engine "${stripes}" --engine "${stripes}" --rule free)
+  expect_text("${out}" "draw, reason: full board, 225 moves")
+  run_match(--engine "${stripes}" --engine "${stripes}" --rule exact --max-moves 31 --out limit.txt)
+  expect_text("${out}" "draw, reason: move limit, 31 moves")
+  file(READ "${WORK}/limit.txt" limit)
+  expect_regex("${limit}" "^15 exact [0-9, ]+ # game 1 run=[^ ]+ first=engine1 winner=none reason=move-limit moves=31\n$")
+
+  # Openings: the bench format's renju lines keep their rule; offsets take --rule renju.
+  file(WRITE "${WORK}/openings.txt" "15 free 7,7 8,8\n15 renju 7,7 8,8\n")
+  run_match(--engine "${first}" --engine "${first}" --games 4 --openings openings.txt --out openings_games.txt)
+  expect_rc(0)
+  expect_text("${out}" "Game 1 (X: engine1, O: engine2, 15x15, free)")
+  expect_text("${out}" "Game 3 (X: engine1, O: engine2, 15x15, renju)")
+  file(STRINGS "${WORK}/openings_games.txt" lines)
+  list(GET lines 2 game3)
+  expect_regex("${game3}" "^15 renju 7,7 8,8 0,0 1,0 ")
+  file(WRITE "${WORK}/offsets.txt" "0,0, 1,1\n")
+  run_match(--engine "${first}" --engine "${first}" --openings offsets.txt --rule renju)
+  expect_rc(0)
+  expect_text("${out}" "Game 1 (X: engine1, O: engine2, 15x15, renju)")
 
 else()
   fail("unknown case")

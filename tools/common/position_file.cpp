@@ -30,9 +30,10 @@ std::string ParseLine(std::string_view line, int32_t number, Position& position)
     words >> word;
     if (!ParseInt(word, position.size) || position.size < 5 || position.size > 20)
         return "board size must be 5..20, got '" + word + "'";
-    if (!(words >> word) || (word != "free" && word != "exact"))
-        return "rule must be 'free' or 'exact', got '" + word + "'";
+    if (!(words >> word) || (word != "free" && word != "exact" && word != "renju"))
+        return "rule must be 'free', 'exact' or 'renju', got '" + word + "'";
     position.exactFive = word == "exact";
+    position.renju = word == "renju";
     position.lineNumber = number;
     bool seen[400] = {};
     while (words >> word) {
@@ -71,8 +72,20 @@ PositionFile ParsePositions(std::string_view text) {
     return file;
 }
 
-std::string FormatPosition(int32_t size, bool exactFive, const std::vector<int32_t>& moves) {
-    std::string text = std::to_string(size) + (exactFive ? " exact" : " free");
+Rule RuleOf(const Position& position) {
+    return position.renju ? Rule::RENJU : position.exactFive ? Rule::EXACT : Rule::FREE;
+}
+
+const char* RuleWord(Rule rule) {
+    switch (rule) {
+        case Rule::EXACT: return "exact";
+        case Rule::RENJU: return "renju";
+        default: return "free";
+    }
+}
+
+std::string FormatPosition(int32_t size, Rule rule, const std::vector<int32_t>& moves) {
+    std::string text = std::to_string(size) + " " + RuleWord(rule);
     for (const int32_t code : moves)
         text += " " + std::to_string(code % 20) + "," + std::to_string(code / 20);
     return text;

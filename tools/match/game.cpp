@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "match/engine_process.h"
+#include "match/renju_fouls.h"
 
 namespace match {
 namespace {
@@ -147,6 +148,15 @@ void StartBoth(Game& game, Fault faults[2], std::string details[2]) {
     }
 }
 
+// The value of "INFO rule" that managers send for the rule.
+const char* RuleValue(Rule rule) {
+    switch (rule) {
+        case Rule::EXACT: return "1";
+        case Rule::RENJU: return "4";
+        default: return "0";
+    }
+}
+
 std::string InfoText(const Game& game, int32_t engine) {
     const MatchSettings& s = game.settings;
     const int64_t matchMs = s.matchMs[engine];
@@ -156,7 +166,7 @@ std::string InfoText(const Game& game, int32_t engine) {
         const auto left = std::max<int64_t>(0, matchMs - static_cast<int64_t>(game.usedMs[engine]));
         text += "INFO time_left " + std::to_string(left) + "\n";
     }
-    text += std::string("INFO rule ") + (game.setup.exactFive ? "1" : "0") + "\n";
+    text += std::string("INFO rule ") + RuleValue(game.setup.rule) + "\n";
     for (const std::string& pair : s.info[engine]) text += "INFO " + pair + "\n";
     return text;
 }
@@ -185,6 +195,14 @@ void Lose(Game& game, int32_t engine, Fault fault, const std::string& detail) {
     game.outcome.reason = FaultName(fault);
     game.outcome.detail = "engine" + std::to_string(EngineNumber(engine)) + " " + detail;
     game.outcome.engines[engine].fault = fault;
+}
+
+// A draw once the board holds the game's limit of stones.
+bool ReachedMoveLimit(Game& game) {
+    if (game.setup.maxMoves <= 0 || game.outcome.board.stoneCount < game.setup.maxMoves) return false;
+    game.outcome.winner = -1;
+    game.outcome.reason = "move limit";
+    return true;
 }
 
 // One move request to the engine to move, refereed. Returns false when the game is over.
@@ -244,7 +262,16 @@ bool PlayOneMove(Game& game) {
     LogMove(game, engine, move, elapsed, budget, FAULT_NONE, "");
     game.outcome.moves.push_back(x + CODE_STRIDE * y);
     game.outcome.moveMs.push_back(static_cast<int32_t>(elapsed + 0.5));
-    const PlayResult result = PlayStone(board, x, y);
+    Foul foul = FOUL_NONE;
+    const PlayResult result = PlayStone(board, x, y, &foul);
+    if (result == PLAY_FOUL) {
+        game.outcome.winner = 1 - engine;
+        game.outcome.reason = "foul";
+        game.outcome.detail = "engine" + std::to_string(EngineNumber(engine)) + " played " + move +
+                              ", a forbidden point for black (" + FoulName(foul) + ")";
+        stats.foul = true;
+        return false;
+    }
     if (result == PLAY_FIVE) {
         game.outcome.winner = engine;
         game.outcome.reason = "five";
@@ -255,7 +282,7 @@ bool PlayOneMove(Game& game) {
         game.outcome.reason = "full board";
         return false;
     }
-    return true;
+    return !ReachedMoveLimit(game);
 }
 
 // An engine that lost by its own fault is stopped: the next game gets a fresh process.
@@ -285,7 +312,7 @@ std::string FaultWord(Fault fault) {
 
 GameOutcome PlayGame(const MatchSettings& settings, const GameSetup& setup, EnginePair& pair, std::FILE* log) {
     GameOutcome outcome;
-    ResetBoard(outcome.board, setup.size, setup.exactFive);
+    ResetBoard(outcome.board, setup.size, setup.rule);
     for (const int32_t code : setup.opening) {
         PlayStone(outcome.board, code % CODE_STRIDE, code / CODE_STRIDE);
         outcome.moves.push_back(code);
@@ -317,7 +344,7 @@ GameOutcome PlayGame(const MatchSettings& settings, const GameSetup& setup, Engi
         } else if (faults[0] != FAULT_NONE || faults[1] != FAULT_NONE) {
             const int32_t loser = faults[0] != FAULT_NONE ? 0 : 1;
             Lose(game, loser, faults[loser], details[loser]);
-        } else {
+        } else if (!ReachedMoveLimit(game)) {
             while (PlayOneMove(game)) {
             }
         }

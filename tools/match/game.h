@@ -3,10 +3,12 @@
 //
 // The runner speaks to each engine as a tournament manager does: "START size", then
 // before every move request the INFO lines "timeout_turn", "timeout_match", "time_left"
-// (only with a match budget) and "rule" (1 for exact five, 0 for free), then the extra
+// (only with a match budget) and "rule" (0 for free, 1 for exact five, 4 for renju), then the extra
 // INFO lines given for that engine, then "BEGIN", "TURN x,y" or "BOARD" ... "DONE".
 // Lines starting with "MESSAGE" or "DEBUG" are logged and skipped; the answer must be a
 // move line on an empty cell in time, counted from the moment the request was written.
+// Under renju a move of black's (the first player's) on a forbidden point loses the
+// game for black with the reason "foul"; it is not a fault, and the engine plays on.
 //
 // The engine processes outlive a game: the next game on the same pair starts with
 // "START" again, as managers do. An engine that lost by a fault of its own (time,
@@ -43,9 +45,10 @@ struct MatchSettings {
 struct GameSetup {
     int32_t number;                // 1-based, for the output and the log
     int32_t size;
-    bool exactFive;
+    Rule rule;
     std::vector<int32_t> opening;  // moves put on the board before the engines play, x + 20*y
     int32_t firstEngine;           // index (0 or 1) of the engine that plays the first stones, 'X'
+    int32_t maxMoves = 0;          // a draw once the board holds this many stones; 0 for no limit
 };
 
 enum Fault : int32_t {
@@ -71,11 +74,12 @@ struct EngineGameStats {
     int64_t nodes = 0;       // from "MESSAGE Nodes=N, Time=Tms" lines, added up
     int64_t searchMs = 0;
     Fault fault = FAULT_NONE;
+    bool foul = false;       // under renju, it lost by a forbidden move
 };
 
 struct GameOutcome {
     int32_t winner = -1;          // engine index; -1 for a draw
-    std::string reason;           // "five", "full board", or the loser's FaultName
+    std::string reason;           // "five", "foul", "full board", "move limit", or the loser's FaultName
     std::string detail;           // the particulars of a fault, for people
     RefereeBoard board{};
     std::vector<int32_t> moves;   // every stone in playing order, the opening's first

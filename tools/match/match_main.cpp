@@ -34,6 +34,7 @@ struct EngineTotals {
     int32_t losses = 0;
     int32_t draws = 0;
     int32_t faults[FAULT_KINDS] = {};
+    int32_t fouls = 0;
     int32_t moves = 0;
     double totalMs = 0;
     double maxMs = 0;
@@ -69,14 +70,14 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 // The openings of the match, one per pair; an empty list plays from the empty board.
 int LoadOpenings(const Options& options, uint64_t seed, std::vector<tools::Position>& openings) {
     if (options.randomStones > 0) {
-        openings = RandomOpenings(options.randomStones, (options.games + 1) / 2, options.size, options.exactFive, seed);
+        openings = RandomOpenings(options.randomStones, (options.games + 1) / 2, options.size, options.rule, seed);
         return 0;
     }
     if (options.openingsPath.empty()) return 0;
     std::string text;
     if (!ReadWholeFile(options.openingsPath, text))
         return FileError("cannot read the openings file '" + options.openingsPath + "'");
-    OpeningSet set = ParseOpenings(text, options.size, options.exactFive);
+    OpeningSet set = ParseOpenings(text, options.size, options.rule);
     for (const std::string& warning : set.warnings)
         std::fprintf(stderr, "korvessa-match: warning: %s: %s\n", options.openingsPath.c_str(), warning.c_str());
     if (!set.error.empty()) return FileError(options.openingsPath + ": " + set.error);
@@ -107,11 +108,16 @@ std::string Duration(double seconds) {
     return text;
 }
 
+// "free", "exact five" or "renju".
+const char* RuleText(Rule rule) {
+    return rule == Rule::EXACT ? "exact five" : tools::RuleWord(rule);
+}
+
 void PrintGame(const GameSetup& setup, const GameOutcome& outcome) {
     const std::string result = outcome.winner < 0 ? "draw" : EngineName(outcome.winner) + " wins";
     std::printf("Game %d (X: %s, O: %s, %dx%d, %s): %s, reason: %s, %zu moves\n", static_cast<int>(setup.number),
                 EngineName(setup.firstEngine).c_str(), EngineName(1 - setup.firstEngine).c_str(),
-                static_cast<int>(setup.size), static_cast<int>(setup.size), setup.exactFive ? "exact five" : "free",
+                static_cast<int>(setup.size), static_cast<int>(setup.size), RuleText(setup.rule),
                 result.c_str(), outcome.reason.c_str(), outcome.moves.size());
     if (!outcome.detail.empty()) std::printf("  %s\n", outcome.detail.c_str());
     std::printf("%s\n", FormatBoardText(outcome.board).c_str());
@@ -128,6 +134,7 @@ void AddToTotals(const GameOutcome& outcome, EngineTotals totals[2]) {
         else
             ++t.losses;
         ++t.faults[g.fault];
+        t.fouls += g.foul;
         t.moves += g.moves;
         t.totalMs += g.totalMs;
         t.maxMs = std::max(t.maxMs, g.maxMs);
@@ -181,13 +188,13 @@ std::string SprtLine(const ResultTally& tally, Model model, const SprtSettings& 
 }
 
 void PrintSummary(int32_t games, const Options& options, const MatchSettings& settings, const EngineTotals totals[2],
-                  const ResultTally& tally, Model model, const SprtCrossing& crossed, double seconds) {
+                  const ResultTally& tally, Model model, const SprtCrossing& crossed, double seconds, bool renju) {
     std::printf("Summary: %d games, ", static_cast<int>(games));
     if (options.randomStones > 0)
         std::printf("random %d-stone openings, ", static_cast<int>(options.randomStones));
     if (options.openingsPath.empty())
         std::printf("%dx%d %s", static_cast<int>(options.size), static_cast<int>(options.size),
-                    options.exactFive ? "exact five" : "free");
+                    RuleText(options.rule));
     else
         std::printf("openings %s", options.openingsPath.c_str());
     std::printf(", turn %d ms", static_cast<int>(settings.turnMs[0]));
@@ -200,9 +207,11 @@ void PrintSummary(int32_t games, const Options& options, const MatchSettings& se
     for (int32_t e = 0; e < 2; ++e) {
         const EngineTotals& t = totals[e];
         std::printf("  %s: %d wins, %d losses, %d draws; time losses %d, illegal moves %d, crashes %d, "
-                    "garbage %d; move time max %.1f ms, mean %.1f ms over %d moves, 99th percentile %.1f ms",
+                    "garbage %d",
                     EngineName(e).c_str(), t.wins, t.losses, t.draws, t.faults[FAULT_TIME],
-                    t.faults[FAULT_ILLEGAL_MOVE], t.faults[FAULT_CRASH], t.faults[FAULT_GARBAGE], t.maxMs,
+                    t.faults[FAULT_ILLEGAL_MOVE], t.faults[FAULT_CRASH], t.faults[FAULT_GARBAGE]);
+        if (renju) std::printf(", fouls %d", t.fouls);
+        std::printf("; move time max %.1f ms, mean %.1f ms over %d moves, 99th percentile %.1f ms", t.maxMs,
                     t.moves > 0 ? t.totalMs / t.moves : 0.0, t.moves, Percentile(t.answerMs, 99));
         if (t.searchMs > 0)
             std::printf("; %lld nodes/s (%lld nodes in %lld ms of Nodes= lines)",
@@ -295,14 +304,17 @@ int Run(int argc, char** argv) {
                      static_cast<int>(settings.marginMs));
 
     std::vector<GameSetup> games;
+    bool renju = false;  // whether any game is played under renju: the summary counts fouls
     for (int32_t g = 0; g < options.games; ++g) {
-        GameSetup setup{g + 1, options.size, options.exactFive, {}, g % 2};
+        GameSetup setup{g + 1, options.size, options.rule, {}, g % 2};
         if (!openings.empty()) {
             const tools::Position& opening = openings[static_cast<size_t>(g / 2) % openings.size()];
             setup.size = opening.size;
-            setup.exactFive = opening.exactFive;
+            setup.rule = tools::RuleOf(opening);
             setup.opening = opening.moves;
         }
+        setup.maxMoves = MoveLimit(options, setup.rule);
+        renju = renju || setup.rule == Rule::RENJU;
         games.push_back(std::move(setup));
     }
     // Every opening as a colour-swapped pair (an even number of games): the statistics
@@ -330,7 +342,7 @@ int Run(int argc, char** argv) {
         if (!launchError.empty()) return POOL_ABORT;
         PrintGame(setup, outcome);
         if (out != nullptr) {
-            std::fprintf(out, "%s %s\n", tools::FormatPosition(setup.size, setup.exactFive, outcome.moves).c_str(),
+            std::fprintf(out, "%s %s\n", tools::FormatPosition(setup.size, setup.rule, outcome.moves).c_str(),
                          FormatResultTail(run, setup.number, setup.firstEngine, outcome.winner, outcome.reason,
                                           outcome.moves.size())
                              .c_str());
@@ -359,7 +371,7 @@ int Run(int argc, char** argv) {
         return EXIT_LAUNCH;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    PrintSummary(played, options, settings, totals, tally, model, crossed, seconds);
+    PrintSummary(played, options, settings, totals, tally, model, crossed, seconds, renju);
     if (out != nullptr) std::fclose(out);
     if (log != nullptr) std::fclose(log);
     return 0;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: korvessa-match [--engine CMD] [--engine CMD] [--games G] [--concurrency N] [--size S]\n"
-    "                      [--rule free|exact] [--turn-ms T] [--turn-ms1 T] [--turn-ms2 T] [--match-ms M]\n"
+    "                      [--rule free|exact|renju] [--max-moves N] [--turn-ms T] [--turn-ms1 T] [--turn-ms2 T] [--match-ms M]\n"
     "                      [--match-ms1 M] [--match-ms2 M] [--margin-ms X] [--start-ms X]\n"
     "                      [--info1 \"KEY VALUE\"] [--info2 \"KEY VALUE\"] [--openings FILE|random:K]\n"
     "                      [--openings-order sequential|random] [--seed S] [--sprt elo0=E0 elo1=E1 ...]\n"
@@ -38,7 +38,15 @@ constexpr const char* HELP =
     "                    illegal move, garbage) is stopped and a fresh process started for the\n"
     "                    slot's next game. No process serves two games at once.\n"
     "  --size S          board size, 5..20 (default 15).\n"
-    "  --rule free|exact five or more in a row wins (free, the default), or only exactly five.\n"
+    "  --rule free|exact|renju\n"
+    "                    five or more in a row wins (free, the default), or only exactly\n"
+    "                    five, or renju: black (the first player) wins only with exactly five\n"
+    "                    and loses at once on a forbidden point (an overline, two fours or\n"
+    "                    two threes, unless the move makes exactly five), reason \"foul\";\n"
+    "                    white wins with five or more. The engines get INFO rule 0, 1 or 4.\n"
+    "  --max-moves N     a draw (reason \"move limit\") once the board holds N stones, the\n"
+    "                    opening's included, 0..400; 0 for none. Default: 200 under renju, as\n"
+    "                    in Gomocup's renju league, none otherwise (a full board is a draw).\n"
     "  --turn-ms T       budget of one move, 1..3600000 ms (default 200), sent as timeout_turn;\n"
     "                    --turn-ms1 / --turn-ms2 set it for one engine.\n"
     "  --match-ms M      budget of each engine over one game, 1..2147483647 ms, sent as\n"
@@ -97,8 +105,10 @@ constexpr const char* HELP =
     "\n"
     "A game is lost on time (no answer in time), an illegal move (off the board or on a\n"
     "stone), a crash (the engine's output closed or it exited) or garbage (any line but a\n"
-    "move, \"MESSAGE ...\" and \"DEBUG ...\" lines aside). Exit status: 0 when the match ran,\n"
-    "whatever the results; 1 when an engine cannot be started; 2 on a usage error.\n";
+    "move, \"MESSAGE ...\" and \"DEBUG ...\" lines aside); under renju, black also loses by\n"
+    "a foul, which is no fault: the engine keeps its process. Exit status: 0 when the\n"
+    "match ran, whatever the results; 1 when an engine cannot be started; 2 on a usage\n"
+    "error.\n";
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "korvessa-match: %s\n%s", message.c_str(), USAGE);
@@ -119,12 +129,17 @@ bool IsInfoPair(std::string_view text) {
 }
 
 constexpr std::string_view VALUE_OPTIONS[] = {
-    "--engine",    "--games",    "--size",      "--rule",      "--turn-ms",          "--turn-ms1",
+    "--engine",    "--games",    "--size",      "--rule",      "--max-moves",      "--turn-ms",          "--turn-ms1",
     "--turn-ms2",  "--match-ms", "--match-ms1", "--match-ms2", "--margin-ms",        "--start-ms",
     "--info1",     "--info2",    "--concurrency", "--openings", "--openings-order", "--seed",
     "--out",       "--log",      "--psq"};
 
 }  // namespace
+
+int32_t MoveLimit(const Options& options, tools::Rule rule) {
+    if (options.maxMoves >= 0) return options.maxMoves;
+    return rule == tools::Rule::RENJU ? RENJU_MOVE_LIMIT : 0;
+}
 
 int FileError(const std::string& message) {
     std::fprintf(stderr, "korvessa-match: %s\n", message.c_str());
@@ -192,8 +207,14 @@ int ParseOptions(int argc, char** argv, Options& options) {
             if (!ParseNumber<int32_t>(value, MIN_SIZE, MAX_SIZE, number)) return outOfRange(MIN_SIZE, MAX_SIZE);
             options.size = number;
         } else if (name == "--rule") {
-            if (value != "free" && value != "exact") return UsageError("--rule must be free or exact");
-            options.exactFive = value == "exact";
+            if (value != "free" && value != "exact" && value != "renju")
+                return UsageError("--rule must be free, exact or renju");
+            options.rule = value == "renju"   ? tools::Rule::RENJU
+                           : value == "exact" ? tools::Rule::EXACT
+                                              : tools::Rule::FREE;
+        } else if (name == "--max-moves") {
+            if (!ParseNumber<int32_t>(value, 0, MAX_SIZE * MAX_SIZE, number)) return outOfRange(0, MAX_SIZE * MAX_SIZE);
+            options.maxMoves = number;
         } else if (name.rfind("--turn-ms", 0) == 0) {
             if (!ParseNumber<int32_t>(value, 1, 3600000, number)) return outOfRange(1, 3600000);
             if (name == "--turn-ms")

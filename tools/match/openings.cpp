@@ -6,6 +6,7 @@
 #include <set>
 
 #include "match/referee.h"
+#include "match/renju_fouls.h"
 
 namespace match {
 namespace {
@@ -49,22 +50,30 @@ std::string LineError(int32_t number, const std::string& what) {
     return "line " + std::to_string(number) + ": " + what;
 }
 
-// Plays the stones on a referee board: an error text for a repeated cell or a five.
-std::string CheckPlayable(int32_t size, bool exactFive, const std::vector<int32_t>& moves) {
+tools::Position PositionOf(int32_t size, Rule rule, std::vector<int32_t> moves, int32_t lineNumber) {
+    return {size, rule == Rule::EXACT, std::move(moves), lineNumber, rule == Rule::RENJU};
+}
+
+// Plays the stones on a referee board: an error text for a repeated cell, a five or
+// a foul.
+std::string CheckPlayable(int32_t size, Rule rule, const std::vector<int32_t>& moves) {
     RefereeBoard board;
-    ResetBoard(board, size, exactFive);
+    ResetBoard(board, size, rule);
     for (const int32_t code : moves) {
         const int32_t x = code % CODE_STRIDE;
         const int32_t y = code / CODE_STRIDE;
-        if (!IsEmptyCell(board, x, y))
-            return "stone " + std::to_string(x) + "," + std::to_string(y) + " is placed twice";
-        if (PlayStone(board, x, y) == PLAY_FIVE) return "the opening already has a winning five";
+        const std::string stone = "stone " + std::to_string(x) + "," + std::to_string(y);
+        if (!IsEmptyCell(board, x, y)) return stone + " is placed twice";
+        Foul foul = FOUL_NONE;
+        const PlayResult result = PlayStone(board, x, y, &foul);
+        if (result == PLAY_FIVE) return "the opening already has a winning five";
+        if (result == PLAY_FOUL) return stone + " is forbidden for black (" + FoulName(foul) + ")";
     }
     if (board.stoneCount >= size * size) return "the board has no empty cell";
     return {};
 }
 
-OpeningSet ParseOffsetLines(const std::vector<Line>& lines, int32_t size, bool exactFive) {
+OpeningSet ParseOffsetLines(const std::vector<Line>& lines, int32_t size, Rule rule) {
     OpeningSet set;
     set.offsetFormat = true;
     const int32_t centre = size / 2;
@@ -88,7 +97,7 @@ OpeningSet ParseOffsetLines(const std::vector<Line>& lines, int32_t size, bool e
             set.error = LineError(line.number, "an odd count of numbers: offsets come as x,y pairs");
             return set;
         }
-        tools::Position position{size, exactFive, {}, line.number};
+        tools::Position position = PositionOf(size, rule, {}, line.number);
         bool fits = true;
         for (size_t i = 0; i < numbers.size(); i += 2) {
             const int32_t x = centre + numbers[i];
@@ -101,7 +110,7 @@ OpeningSet ParseOffsetLines(const std::vector<Line>& lines, int32_t size, bool e
                                                               "x" + std::to_string(size) + " board, skipped"));
             continue;
         }
-        if (const std::string error = CheckPlayable(size, exactFive, position.moves); !error.empty()) {
+        if (const std::string error = CheckPlayable(size, rule, position.moves); !error.empty()) {
             set.error = LineError(line.number, error);
             return set;
         }
@@ -116,14 +125,14 @@ OpeningSet ParseOffsetLines(const std::vector<Line>& lines, int32_t size, bool e
 
 }  // namespace
 
-OpeningSet ParseOpenings(std::string_view text, int32_t size, bool exactFive) {
+OpeningSet ParseOpenings(std::string_view text, int32_t size, Rule rule) {
     const std::vector<Line> lines = ContentLines(text);
     if (lines.empty()) return OpeningSet{{}, {}, "no opening in the file", false};
     // The bench's format starts with the board size, a number with no comma after it.
     const std::string_view first = lines.front().text;
     const auto firstWordEnd = first.find_first_of(" \t");
     if (first.substr(0, firstWordEnd).find(',') != std::string_view::npos)
-        return ParseOffsetLines(lines, size, exactFive);
+        return ParseOffsetLines(lines, size, rule);
 
     OpeningSet set;
     tools::PositionFile file = tools::ParsePositions(text);
@@ -132,7 +141,7 @@ OpeningSet ParseOpenings(std::string_view text, int32_t size, bool exactFive) {
         return set;
     }
     for (const tools::Position& position : file.positions) {
-        if (const std::string error = CheckPlayable(position.size, position.exactFive, position.moves);
+        if (const std::string error = CheckPlayable(position.size, tools::RuleOf(position), position.moves);
             !error.empty()) {
             set.error = LineError(position.lineNumber, error);
             return set;
@@ -163,7 +172,7 @@ bool HasFourOrFive(int32_t size, const std::vector<int32_t>& moves) {
     return false;
 }
 
-std::vector<tools::Position> RandomOpenings(int32_t stones, int32_t count, int32_t size, bool exactFive,
+std::vector<tools::Position> RandomOpenings(int32_t stones, int32_t count, int32_t size, Rule rule,
                                             uint64_t seed) {
     const int32_t area = std::min(RANDOM_AREA, size);
     const int32_t low = size / 2 - area / 2;
@@ -185,7 +194,7 @@ std::vector<tools::Position> RandomOpenings(int32_t stones, int32_t count, int32
         for (size_t i = 0; i < moves.size(); ++i) colours[i % 2].push_back(moves[i]);
         for (auto& c : colours) std::sort(c.begin(), c.end());
         if (!seen.insert({colours[0], colours[1]}).second) continue;
-        openings.push_back({size, exactFive, std::move(moves), 0});
+        openings.push_back(PositionOf(size, rule, std::move(moves), 0));
     }
     return openings;
 }

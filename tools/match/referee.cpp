@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "match/renju_fouls.h"
+
 namespace match {
 namespace {
 
@@ -48,9 +50,9 @@ void AppendColumnNumbers(std::string& text, int32_t size) {
 
 }  // namespace
 
-void ResetBoard(RefereeBoard& board, int32_t size, bool exactFive) {
+void ResetBoard(RefereeBoard& board, int32_t size, Rule rule) {
     board.size = size;
-    board.exactFive = exactFive;
+    board.rule = rule;
     board.stoneCount = 0;
     board.cells.fill(EMPTY);
 }
@@ -67,14 +69,18 @@ Stone SideToMove(const RefereeBoard& board) {
     return board.stoneCount % 2 == 0 ? FIRST : SECOND;
 }
 
-PlayResult PlayStone(RefereeBoard& board, int32_t x, int32_t y) {
+PlayResult PlayStone(RefereeBoard& board, int32_t x, int32_t y, Foul* foul) {
     const int8_t stone = SideToMove(board);
+    const Foul judged = board.rule == Rule::RENJU && stone == FIRST ? RenjuFoul(board, x, y) : FOUL_NONE;
+    if (foul != nullptr) *foul = judged;
     board.cells[x + CODE_STRIDE * y] = stone;
     ++board.stoneCount;
+    if (judged != FOUL_NONE) return PLAY_FOUL;
+    const bool exactFive = board.rule == Rule::EXACT || (board.rule == Rule::RENJU && stone == FIRST);
     for (const auto& d : DIRECTIONS) {
         const int32_t line =
             1 + RunLength(board, x, y, d[0], d[1], stone) + RunLength(board, x, y, -d[0], -d[1], stone);
-        if (board.exactFive ? line == 5 : line >= 5) return PLAY_FIVE;
+        if (exactFive ? line == 5 : line >= 5) return PLAY_FIVE;
     }
     return board.stoneCount == board.size * board.size ? PLAY_FULL : PLAY_ON;
 }
