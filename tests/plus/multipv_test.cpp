@@ -95,3 +95,19 @@ TEST(PlusVariations, ForcedMoveFirstThenTheLosingMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// The block of a five-point that is also an open four: with more variations it is
+// searched, and the win it starts is three plies long (the block, any reply, the five).
+TEST(PlusVariations, BlockThatWinsCountsItsPlies) {
+    PatternBoard b(15, false);
+    const int32_t moves[][2] = {{2, 7}, {3, 7}, {7, 8}, {4, 7}, {7, 9}, {5, 7}, {7, 10}, {6, 7}};
+    for (const auto& m : moves) b.Play(CellAt(m[0], m[1]));
+    plus::SearchResult r{};
+    SearchWith(b, 2, 20000, &r);
+    EXPECT_EQ(r.move, 7 + 20 * 7);
+    EXPECT_EQ(r.score, plus::WinIn(0, 3));
+}
+
+}  // namespace

@@ -196,7 +196,7 @@ int32_t Search::Quiesce(int32_t ply, int32_t alpha, int32_t beta, int32_t fours)
 // node, or 0. The defender's only answer to a four is its block, or a five of its own.
 int32_t Search::WinByFours(int32_t ply, int32_t fours, int32_t* firstMove) {
     ++nodes_;
-    if (--foursNodesLeft_ < 0 || PollStop()) return 0;
+    if (PollStop() || --foursNodesLeft_ < 0) return 0;
     PatternBoard& b = *board_;
     const StaticVerdict v = ReadThreats(b, ply);
     if (v.decided) {
@@ -221,7 +221,7 @@ int32_t Search::WinByFours(int32_t ply, int32_t fours, int32_t* firstMove) {
         int32_t plies = 0;
         const StaticVerdict reply = ReadThreats(b, ply + 1);
         if (reply.decided) {
-            if (reply.score < 0) plies = 2;  // two five-points
+            if (reply.score < 0) plies = 3;  // two five-points: the block of one, then the other
         } else if (reply.threat == Threat::FIVE) {
             b.Play(reply.forcedCell);
             const int32_t rest = WinByFours(ply + 2, fours - 1, nullptr);
@@ -257,6 +257,7 @@ int64_t Search::FoursBudget(int64_t nodes) const {
 }
 
 int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv) {
+    if (depth <= 0) return Quiesce(ply, alpha, beta, QUIESCE_FOURS);
     StaticVerdict verdict;
     int32_t settled;
     if (EnterNode(ply, alpha, beta, verdict, settled)) return settled;
@@ -268,8 +269,6 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
         b.Undo();
         return v;
     }
-    if (depth <= 0) return Quiesce(ply, alpha, beta, QUIESCE_FOURS);
-
     const int32_t originalAlpha = alpha;
     int32_t tableCell = board::NO_CELL;
     if (limits_.useTable) {

@@ -18,7 +18,7 @@ enum class Bound : uint8_t { NONE = 0, UPPER = 1, LOWER = 2, EXACT = 3 };
 struct TableEntry {
     uint64_t check;       // key ^ epoch key; 0 for a slot never written
     int32_t score;        // relative to the node: wins and losses as distance from it
-    int16_t move;         // board move code x + 20 * y, or -1
+    int16_t move;         // the searcher's move (Korvessa Plus: a pattern board cell), or -1
     int8_t depth;
     uint8_t boundAndAge;  // bound in the low 2 bits, generation in the high 6
 };
