@@ -25,9 +25,6 @@ TimeManager::Clock TickClock() {
     };
 }
 
-// The statistics line's evaluation: the search's score for the side to move.
-int32_t Reported(int32_t score) { return score; }
-
 }  // namespace
 
 int32_t MatePlies(int32_t score) {
@@ -57,7 +54,7 @@ TimeBudget BudgetFor(const protocol::SessionSettings& settings, const protocol::
 }
 
 board::PatternBoard BoardOfRecord(const protocol::GameRecord& record, int32_t boardSize, bool exactFive) {
-    board::Stone cells[20][20] = {};
+    board::Stone cells[board::MAX_SIZE][board::MAX_SIZE] = {};
     for (int32_t i = 0; i < record.count; ++i)
         cells[protocol::CodeX(record.moves[i])][protocol::CodeY(record.moves[i])] = (i % 2 == 0) ? board::BLACK : board::WHITE;
     board::PatternBoard b(boardSize, exactFive);
@@ -119,7 +116,7 @@ int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const p
         limits.onIteration = [](const IterationReport& r) {
             const search::BoardCell best{protocol::CodeX(r.move), protocol::CodeY(r.move)};
             search::PrintAnalysis(
-                {r.pvIndex, r.pvCount, r.depth, Reported(r.score), std::span(&best, 1), PLUS_WIN_RATE_SCALE,
+                {r.pvIndex, r.pvCount, r.depth, r.score, std::span(&best, 1), PLUS_WIN_RATE_SCALE,
                  MatePlies(r.score)});
         };
     }
@@ -128,7 +125,7 @@ int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const p
     auto printChosen = [&] {
         if (!detail) return;
         const search::BoardCell cell{protocol::CodeX(last_.move), protocol::CodeY(last_.move)};
-        search::PrintAnalysis({0, 1, 1, Reported(last_.score), std::span(&cell, 1), PLUS_WIN_RATE_SCALE,
+        search::PrintAnalysis({0, 1, 1, last_.score, std::span(&cell, 1), PLUS_WIN_RATE_SCALE,
                                MatePlies(last_.score)});
     };
     switch (last_.outcome) {
@@ -149,7 +146,7 @@ int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const p
             break;
     }
     platform::WriteLine("MESSAGE Nodes=" + std::to_string(last_.nodes) + ", Time=" + std::to_string(time.Elapsed()) +
-                        "ms, Evaluation=" + std::to_string(Reported(last_.score)));
+                        "ms, Evaluation=" + std::to_string(last_.score));
     return last_.move;
 }
 

@@ -35,25 +35,22 @@ PatternBoard::PatternBoard(int32_t size, bool exactFive)
     for (int32_t y = 0; y < size; ++y)
         for (int32_t x = 0; x < size; ++x) stones_[CellAt(x, y)] = EMPTY;
     // Every cell's keys see the walls around the board.
-    for (int32_t cell = 0; cell < CELLS; ++cell) {
+    for (int32_t cell = FirstCell(); cell < EndCell(); ++cell) {
         if (stones_[cell] != EMPTY) continue;
-        for (int32_t d = 0; d < 4; ++d) {
-            uint32_t key = 0;
-            for (int32_t offset = -KEY_REACH; offset <= KEY_REACH; ++offset) {
-                if (offset == 0) continue;
-                const int32_t other = cell + offset * DIRECTION_STEP[d];
-                const uint32_t stone = (other >= 0 && other < CELLS) ? uint32_t(stones_[other]) : uint32_t(WALL);
-                key |= stone << (2 * KeySlot(offset));
-            }
-            keys_[cell][d] = key;
-        }
-    }
-    for (int32_t cell = 0; cell < CELLS; ++cell) {
-        if (stones_[cell] != EMPTY) continue;
+        for (int32_t d = 0; d < 4; ++d) keys_[cell][d] = KeyFromStones(cell, d);
         Refresh(cell);
     }
     const ZobristKeys& z = Zobrist();
     key_ = z.boardSize[size] ^ z.exactFive[exactFive ? 1 : 0];
+}
+
+// The key of a cell's line read from the stones around it (the padding keeps every cell
+// within reach of a board cell inside the array).
+uint32_t PatternBoard::KeyFromStones(int32_t cell, int32_t direction) const {
+    uint32_t key = 0;
+    for (int32_t offset = -KEY_REACH; offset <= KEY_REACH; ++offset)
+        if (offset != 0) key |= uint32_t(stones_[cell + offset * DIRECTION_STEP[direction]]) << (2 * KeySlot(offset));
+    return key;
 }
 
 int32_t PatternBoard::FourMakingCount(Stone side) const {
@@ -210,14 +207,8 @@ bool PatternBoard::MatchesScratch() const {
     // stones directly, then compare everything else with the fresh board.
     for (int32_t cell = FirstCell(); cell < EndCell(); ++cell) {
         if (stones_[cell] == WALL) continue;
-        for (int32_t d = 0; d < 4; ++d) {
-            uint32_t key = 0;
-            for (int32_t offset = -KEY_REACH; offset <= KEY_REACH; ++offset) {
-                if (offset == 0) continue;
-                key |= uint32_t(stones_[cell + offset * DIRECTION_STEP[d]]) << (2 * KeySlot(offset));
-            }
-            if (key != keys_[cell][d]) return false;
-        }
+        for (int32_t d = 0; d < 4; ++d)
+            if (KeyFromStones(cell, d) != keys_[cell][d]) return false;
     }
     if (std::memcmp(keys_, fresh.keys_, sizeof keys_) != 0) return false;
     if (std::memcmp(lines_, fresh.lines_, sizeof lines_) != 0) return false;

@@ -15,6 +15,7 @@
 // A stone changes the classes of at most the 32 (free) or 40 (exact five) cells on its
 // four lines; a take-back recomputes the same cells. Nothing here knows about search.
 #include <cstdint>
+#include <initializer_list>
 
 #include "plus/board/cell_class.h"
 #include "plus/board/line_class.h"
@@ -98,6 +99,11 @@ public:
     const CellSet& CellsOf(Stone side, CellClass c) const { return sets_[SideIndex(side)][c]; }
     // Cells where side makes a four or a five.
     int32_t FourMakingCount(Stone side) const;
+    // Calls f for every cell where side makes a four but no five, weakest class first.
+    template <typename F>
+    void ForEachFourMaking(Stone side, F&& f) const {
+        for (const CellClass c : {C_FOUR, C_FOUR_PLUS, C_FOUR_THREE, C_OPEN_FOUR}) CellsOf(side, c).ForEach(f);
+    }
     int32_t ValueSum(Stone side) const { return valueSum_[SideIndex(side)]; }
 
     bool IsCandidate(int32_t cell) const { return stones_[cell] == EMPTY && near_[cell] > 0; }
@@ -123,6 +129,7 @@ public:
 
 private:
     void SetStone(int32_t cell, uint8_t stone);
+    uint32_t KeyFromStones(int32_t cell, int32_t direction) const;
     void Refresh(int32_t cell);
     void RefreshLine(int32_t cell, int32_t direction);
     CellEntry EntryOf(int32_t cell, int32_t s) const {

@@ -74,6 +74,12 @@ bool MakesNothing(const PatternBoard& b, int32_t cell) {
     return b.ClassOf(cell, board::BLACK) == board::C_NONE && b.ClassOf(cell, board::WHITE) == board::C_NONE;
 }
 
+// What a move on the cell is worth for ordering: its own attack counted twice, plus what it
+// takes from the opponent.
+int32_t OrderScore(const PatternBoard& b, int32_t cell, Stone side) {
+    return 2 * b.ScoreOf(cell, side) + b.ScoreOf(cell, board::Opponent(side));
+}
+
 // Brings the move of highest key among [from, count) to from.
 void PickBest(int32_t* cells, int32_t* keys, int32_t from, int32_t count) {
     int32_t best = from;
@@ -84,6 +90,11 @@ void PickBest(int32_t* cells, int32_t* keys, int32_t from, int32_t count) {
 }
 
 }  // namespace
+
+// Root moves by their score, best first; equal ones keep their order.
+void Search::SortByScore(RootMove* first, RootMove* last) {
+    std::stable_sort(first, last, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+}
 
 Search::Search(TimeManager::Clock clock, protocol::StopSource* stop) : time_(std::move(clock)), stop_(stop) {
     table_.Resize(TableBytesForMemory(0));
@@ -129,7 +140,7 @@ int32_t Search::Averaged(int32_t ply) const {
 int32_t Search::OrderKey(int32_t cell, Stone side, int32_t tableCell, int32_t counter) const {
     if (cell == tableCell) return 1 << 30;
     const PatternBoard& b = *board_;
-    int32_t key = (2 * b.ScoreOf(cell, side) + b.ScoreOf(cell, board::Opponent(side))) * 64;
+    int32_t key = OrderScore(b, cell, side) * 64;
     key += history_[board::SideIndex(side)][cell] >> 10;
     if (cell == counter) key += 64 * 20;
     return key;
@@ -140,8 +151,7 @@ bool Search::FarFromLastStones(int32_t cell) const {
     return (a == board::NO_CELL || Distance(cell, a) > FAR_DISTANCE) && (b == board::NO_CELL || Distance(cell, b) > FAR_DISTANCE);
 }
 
-void Search::NoteCutoff(int32_t cell, Stone side, int32_t depth, int32_t ply) {
-    (void)ply;
+void Search::NoteCutoff(int32_t cell, Stone side, int32_t depth) {
     if (sideVariation_) return;
     int32_t& h = history_[board::SideIndex(side)][cell];
     h += depth * depth * 1024;
@@ -347,7 +357,7 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
             if (v > alpha) {
                 alpha = v;
                 if (v >= beta) {
-                    if (!restricted) NoteCutoff(cell, me, depth, ply);
+                    if (!restricted) NoteCutoff(cell, me, depth);
                     break;
                 }
             }
@@ -442,8 +452,7 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         const int32_t count = DefenceMoves(board, verdict.threat, cells);
         for (int32_t i = 0; i < count; ++i) rootMoves_[rootCount_++] = {cells[i], 0};
         if (rootCount_ == 0) {
-            for (const board::CellClass c : {board::C_FOUR, board::C_FOUR_PLUS, board::C_FOUR_THREE, board::C_OPEN_FOUR})
-                board.CellsOf(board::Opponent(me), c).ForEach([&](int32_t cell) { rootMoves_[rootCount_++] = {cell, 0}; });
+            board.ForEachFourMaking(board::Opponent(me), [&](int32_t cell) { rootMoves_[rootCount_++] = {cell, 0}; });
         }
     }
     if (rootCount_ == 0) {
@@ -453,9 +462,8 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         for (int32_t cell = board.FirstCell(); cell < board.EndCell(); ++cell)
             if (board.IsEmpty(cell)) rootMoves_[rootCount_++] = {cell, 0};
     }
-    for (int32_t i = 0; i < rootCount_; ++i)
-        rootMoves_[i].score = 2 * board.ScoreOf(rootMoves_[i].cell, me) + board.ScoreOf(rootMoves_[i].cell, board::Opponent(me));
-    std::stable_sort(rootMoves_, rootMoves_ + rootCount_, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+    for (int32_t i = 0; i < rootCount_; ++i) rootMoves_[i].score = OrderScore(board, rootMoves_[i].cell, me);
+    SortByScore(rootMoves_, rootMoves_ + rootCount_);
     rootTotal_ = rootCount_;
 
     // 3. A win by fours is played; against the opponent's, only the moves after which it
@@ -479,9 +487,8 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
         if (stopped_) return finish(SearchOutcome::SEARCH, rootMoves_[0].cell);
         if (kept > 0) {
             // The moves that lose stay behind the others, for more variations.
-            std::stable_sort(rootMoves_, rootMoves_ + kept, [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
-            std::stable_sort(rootMoves_ + kept, rootMoves_ + rootCount_,
-                             [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+            SortByScore(rootMoves_, rootMoves_ + kept);
+            SortByScore(rootMoves_ + kept, rootMoves_ + rootCount_);
             rootCount_ = kept;
         }
         if (kept == 1 && oneVariation) return forced(rootMoves_[0].cell);
@@ -563,10 +570,9 @@ void Search::AddOtherRootMoves() {
     const int32_t first = rootTotal_;
     b.ForEachCandidate([&](int32_t cell) {
         if (!listed.Contains(cell))
-            rootMoves_[rootTotal_++] = {cell, 2 * b.ScoreOf(cell, me) + b.ScoreOf(cell, board::Opponent(me))};
+            rootMoves_[rootTotal_++] = {cell, OrderScore(b, cell, me)};
     });
-    std::stable_sort(rootMoves_ + first, rootMoves_ + rootTotal_,
-                     [](const RootMove& x, const RootMove& y) { return x.score > y.score; });
+    SortByScore(rootMoves_ + first, rootMoves_ + rootTotal_);
 }
 
 SearchResult Search::SearchToDepth(PatternBoard& board, int32_t depth, const SearchLimits& limits) {

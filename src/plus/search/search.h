@@ -100,7 +100,8 @@ private:
     int32_t Averaged(int32_t ply) const;
     int32_t OrderKey(int32_t cell, board::Stone side, int32_t tableCell, int32_t counter) const;
     bool FarFromLastStones(int32_t cell) const;
-    void NoteCutoff(int32_t cell, board::Stone side, int32_t depth, int32_t ply);
+    void NoteCutoff(int32_t cell, board::Stone side, int32_t depth);
+    static void SortByScore(RootMove* first, RootMove* last);
     bool PollStop();
 
     TranspositionTable table_;

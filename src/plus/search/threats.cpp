@@ -7,23 +7,6 @@ using board::CellSet;
 using board::PatternBoard;
 using board::Stone;
 
-// The four-making classes below five.
-constexpr board::CellClass FOUR_CLASSES[] = {board::C_FOUR, board::C_FOUR_PLUS, board::C_FOUR_THREE,
-                                             board::C_OPEN_FOUR};
-
-template <typename F>
-void ForEachFourMaking(const PatternBoard& board, Stone side, F&& f) {
-    for (const board::CellClass c : FOUR_CLASSES) board.CellsOf(side, c).ForEach(f);
-}
-
-// Whether the opponent's threat of this kind is still on the board.
-bool ThreatStands(PatternBoard& board, Stone attacker, Threat threat) {
-    if (board.Count(attacker, board::C_OPEN_FOUR) > 0) return true;
-    return threat == Threat::FOUR_THREE && WinningFourThree(board, attacker) != board::NO_CELL;
-}
-
-}  // namespace
-
 // The five-point that a four-three point's four leaves (the forced block), read from the
 // line without playing the point.
 int32_t BlockOfFourThree(const PatternBoard& board, int32_t cell, Stone side, int32_t* direction) {
@@ -34,6 +17,14 @@ int32_t BlockOfFourThree(const PatternBoard& board, int32_t cell, Stone side, in
     }
     return board::NO_CELL;
 }
+
+// Whether the opponent's threat of this kind is still on the board.
+bool ThreatStands(PatternBoard& board, Stone attacker, Threat threat) {
+    if (board.Count(attacker, board::C_OPEN_FOUR) > 0) return true;
+    return threat == Threat::FOUR_THREE && WinningFourThree(board, attacker) != board::NO_CELL;
+}
+
+}  // namespace
 
 int32_t WinningFourThree(PatternBoard& board, Stone side) {
     const Stone opponent = board::Opponent(side);
@@ -118,7 +109,7 @@ int32_t DefenceMoves(PatternBoard& board, Threat threat, int32_t* out) {
     };
     // Every cell that stops an open-four point is one where the attacker would make a four
     // itself.
-    ForEachFourMaking(board, them, test);
+    board.ForEachFourMaking(them, test);
     if (threat == Threat::FOUR_THREE) {
         // The three of a four-three point exists only once the point is played, so the cells
         // that break it are on the point's lines, and those that make the forced block a
@@ -139,7 +130,7 @@ int32_t DefenceMoves(PatternBoard& board, Threat threat, int32_t* out) {
                     if (board.OnBoard(cell)) test(cell);
                 }
     }
-    ForEachFourMaking(board, me, [&](int32_t cell) {
+    board.ForEachFourMaking(me, [&](int32_t cell) {
         if (!tried.Contains(cell)) {
             tried.Insert(cell);
             out[count++] = cell;
