@@ -45,20 +45,27 @@ private:
         while (Black(x + (to + 1) * d[0], y + (to + 1) * d[1])) ++to;
     }
 
+    // With a black stone on the cell k steps from (x, y) along d, the black run through that
+    // cell as offsets [from, to] from it; false, and nothing changed, when the cell is not empty.
+    bool RunWithStoneAt(int32_t x, int32_t y, const int32_t* d, int32_t k, int32_t& from, int32_t& to) {
+        const int32_t qx = x + k * d[0];
+        const int32_t qy = y + k * d[1];
+        if (!Empty(qx, qy)) return false;
+        cells_[Index(qx, qy)] = FIRST;
+        Run(qx, qy, d, from, to);
+        cells_[Index(qx, qy)] = EMPTY;
+        return true;
+    }
+
     // The fours the stone at (x, y) is part of along d: each set of four black stones
     // that one more stone on the line makes an exact five. A straight four has two
     // such points but is one four; X.XXX.X through its middle is two.
     int32_t FoursOnLine(int32_t x, int32_t y, const int32_t* d) {
         std::set<uint32_t> fours;  // the four's stones as bits of their offsets + REACH
         for (int32_t k = -REACH; k <= REACH; ++k) {
-            const int32_t qx = x + k * d[0];
-            const int32_t qy = y + k * d[1];
-            if (k == 0 || !Empty(qx, qy)) continue;
-            cells_[Index(qx, qy)] = FIRST;
             int32_t from = 0;
             int32_t to = 0;
-            Run(qx, qy, d, from, to);
-            cells_[Index(qx, qy)] = EMPTY;
+            if (k == 0 || !RunWithStoneAt(x, y, d, k, from, to)) continue;
             // The five runs over offsets k + from .. k + to from (x, y); it must hold (x, y).
             if (to - from + 1 != 5 || k + from > 0 || k + to < 0) continue;
             uint32_t stones = 0;
@@ -74,14 +81,11 @@ private:
     std::vector<int32_t> OpenFourPoints(int32_t x, int32_t y, const int32_t* d) {
         std::vector<int32_t> points;
         for (int32_t k = -REACH; k <= REACH; ++k) {
-            const int32_t qx = x + k * d[0];
-            const int32_t qy = y + k * d[1];
-            if (k == 0 || !Empty(qx, qy)) continue;
-            cells_[Index(qx, qy)] = FIRST;
             int32_t from = 0;
             int32_t to = 0;
-            Run(qx, qy, d, from, to);
-            cells_[Index(qx, qy)] = EMPTY;
+            if (k == 0 || !RunWithStoneAt(x, y, d, k, from, to)) continue;
+            const int32_t qx = x + k * d[0];
+            const int32_t qy = y + k * d[1];
             if (to - from + 1 != 4 || k + from > 0 || k + to < 0) continue;
             // The ends, just past the run, are not black; each must be empty, and the
             // cell beyond it not black, so that filling it makes exactly five.
