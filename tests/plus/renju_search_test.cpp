@@ -115,4 +115,31 @@ TEST(RenjuSearch, AFourWhoseOnlyBlockIsForbiddenWins) {
     EXPECT_NE(NewSearch()->Think(freeBoard, NodeLimit(1000)).outcome, plus::SearchOutcome::NO_DEFENCE);
 }
 
+// 7,7 makes an exact five across (3,7..7,7, white at 2,7) and six down (7,5..7,10), and
+// it is black's only five-point. The rule lets the five win, but a manager's judge may call
+// it an overline: black does not play it, and it is no forbidden point either.
+TEST(RenjuSearch, BlackAvoidsAFiveWithAnOverlineBesideIt) {
+    PatternBoard b(N, Rule::RENJU);
+    const char* moves = "3,7 2,7 4,7 14,14 5,7 0,14 6,7 14,0 7,8 2,0 7,9 0,2 7,10 12,14 7,5 14,12 7,6 2,14";
+    int32_t x = 0, y = 0, consumed = 0;
+    for (const char* p = moves; std::sscanf(p, "%d,%d%n", &x, &y, &consumed) == 2; p += consumed) b.Play(CellAt(x, y));
+    const int32_t five = CellAt(7, 7);
+    ASSERT_EQ(b.ClassOf(five, BLACK), C_FIVE);
+    EXPECT_FALSE(b.IsForbidden(five));
+    EXPECT_FALSE(b.IsLegal(five, BLACK));
+    const plus::SearchResult r = NewSearch()->Think(b, NodeLimit(2000));
+    EXPECT_NE(Name(CodeToCell(r.move)), "7,7");
+    EXPECT_TRUE(b.IsLegal(CodeToCell(r.move), BLACK));
+    // With a plain five elsewhere, that one wins.
+    for (const int32_t y2 : {2, 3, 4, 5}) {
+        b.Play(CellAt(12, y2));
+        b.Play(CellAt(0, 2 * y2 + 1));
+    }
+    const plus::SearchResult win = NewSearch()->Think(b, NodeLimit(2000));
+    EXPECT_EQ(win.outcome, plus::SearchOutcome::WIN);
+    EXPECT_EQ(win.score, plus::WinIn(0, 1));
+    const std::string winMove = Name(CodeToCell(win.move));
+    EXPECT_TRUE(winMove == "12,1" || winMove == "12,6") << winMove;
+}
+
 }  // namespace

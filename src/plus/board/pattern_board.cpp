@@ -203,6 +203,13 @@ bool PatternBoard::MayBeForbidden(int32_t cell) const {
     return cellClass_[cell][0] == C_FORBIDDEN || cellTables_[0]->MayBeDoubleThreeAt(CombinationOf(cell, 0));
 }
 
+bool PatternBoard::IsFiveWithOverline(int32_t cell) const {
+    if (rule_ != Rule::RENJU || cellClass_[cell][0] != C_FIVE) return false;
+    for (int32_t d = 0; d < 4; ++d)
+        if (lines_[cell][0][d] == OVERLINE) return true;
+    return false;
+}
+
 // A cell that may be a double three: it is forbidden when at least two of its three lines
 // are real, that is when, with black's stone on the cell, the line has an open-four point
 // that is not forbidden itself. Each level of the test has one more stone on the board, so

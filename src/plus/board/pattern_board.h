@@ -140,8 +140,15 @@ public:
     // trial stones for the threes (the board is unchanged on return).
     bool MayBeForbidden(int32_t cell) const;
     bool IsForbidden(int32_t cell);
-    // Whether side may play on the empty cell.
-    bool IsLegal(int32_t cell, Stone side) { return side == WHITE || !MayBeForbidden(cell) || !IsForbidden(cell); }
+    // Under renju, black's exact five that makes an overline on another line as well: the
+    // rule lets it win, but some managers' judges call it an overline foul.
+    bool IsFiveWithOverline(int32_t cell) const;
+    // Whether side plays on the empty cell: black avoids its forbidden points and, to be
+    // safe with every judge, its fives with an overline beside them.
+    bool IsLegal(int32_t cell, Stone side) {
+        if (side == WHITE || rule_ != Rule::RENJU) return true;
+        return !IsFiveWithOverline(cell) && (!MayBeForbidden(cell) || !IsForbidden(cell));
+    }
 
     // Whether all the incremental state equals the state computed from the stones alone.
     bool MatchesScratch() const;

@@ -94,10 +94,13 @@ StaticVerdict ReadThreats(PatternBoard& board, int32_t ply) {
     const Stone them = board::Opponent(me);
     StaticVerdict v{false, 0, board::NO_CELL, Threat::NONE, board::NO_CELL};
     if (board.Count(me, board::C_FIVE) > 0) {
-        v.decided = true;
-        v.score = WinIn(ply, 1);
-        v.winCell = board.CellsOf(me, board::C_FIVE).First();
-        return v;
+        const int32_t five = LegalCellOf(board, me, board::C_FIVE);
+        if (five != board::NO_CELL) {
+            v.decided = true;
+            v.score = WinIn(ply, 1);
+            v.winCell = five;
+            return v;
+        }
     }
     const int32_t theirFives = board.Count(them, board::C_FIVE);
     if (theirFives >= 2) {

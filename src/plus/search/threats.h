@@ -35,7 +35,8 @@ struct StaticVerdict {
     int32_t forcedCell; // the block of the opponent's five-point (Threat::FIVE)
 };
 
-// In this order: the side to move has a five-point (win in 1); the opponent has two or
+// In this order: the side to move has a five-point (win in 1; under renju not black's five
+// with an overline beside it, PatternBoard::IsLegal); the opponent has two or
 // more (lost in 2); the opponent has one (its block is forced, or under renju lost in 2
 // when black may not play it); the side to move has an open-four point (win in 3), or under
 // renju white has a four whose block is forbidden for black (win in 3); a four-three point
