@@ -55,7 +55,43 @@ TEST(ClassifyCell, EveryCellClassFromItsLines) {
                 << CellClassName(c.want);
         } while (std::next_permutation(lines, lines + 4));
     }
-    for (int32_t c = 0; c < CELL_CLASSES; ++c) EXPECT_TRUE(covered[c]) << CellClassName(CellClass(c));
+    for (int32_t c = 0; c < CELL_CLASSES; ++c) {
+        if (c == C_FORBIDDEN) continue;
+        EXPECT_TRUE(covered[c]) << CellClassName(CellClass(c));
+    }
+}
+
+// Black under renju: an overline or two fours without a five is forbidden from the lines
+// alone; two lines that may be threes leave it to the board's exact test.
+TEST(ClassifyCell, RenjuBlackForbiddenFromItsLines) {
+    struct Case {
+        LineClass lines[4];
+        CellClass want;
+        bool mayBeDoubleThree;
+    };
+    const Case cases[] = {
+        {{OVERLINE, DEAD, DEAD, DEAD}, C_FORBIDDEN, false},
+        {{OVERLINE, BLOCKED_FOUR, DEAD, DEAD}, C_FORBIDDEN, false},
+        {{BLOCKED_FOUR, BLOCKED_FOUR, DEAD, DEAD}, C_FORBIDDEN, false},
+        {{OPEN_FOUR, BLOCKED_FOUR, DEAD, DEAD}, C_FORBIDDEN, false},
+        {{DOUBLE_FOUR, DEAD, DEAD, DEAD}, C_FORBIDDEN, false},
+        {{FIVE, DOUBLE_FOUR, OVERLINE, DEAD}, C_FIVE, false},  // an exact five is never forbidden
+        {{FIVE, OPEN_THREE, OPEN_THREE, DEAD}, C_FIVE, false},
+        {{OPEN_FOUR, DEAD, DEAD, DEAD}, C_OPEN_FOUR, false},
+        {{OPEN_FOUR, OPEN_THREE, THREE_DOUBLE, DEAD}, C_OPEN_FOUR, true},
+        {{BLOCKED_FOUR, OPEN_THREE, DEAD, DEAD}, C_FOUR_THREE, false},
+        {{BLOCKED_FOUR, OPEN_THREE, OPEN_THREE, DEAD}, C_FOUR_THREE, true},
+        {{OPEN_THREE, THREE_DOUBLE, DEAD, DEAD}, C_DOUBLE_THREE, true},
+        {{OPEN_THREE, BLOCKED_THREE, OPEN_TWO, DEAD}, C_THREE_PLUS, false},
+    };
+    for (const Case& c : cases) {
+        LineClass lines[4] = {c.lines[0], c.lines[1], c.lines[2], c.lines[3]};
+        std::sort(lines, lines + 4);
+        do {
+            EXPECT_EQ(ClassifyRenjuBlackCell(lines), c.want) << CellClassName(ClassifyRenjuBlackCell(lines));
+            EXPECT_EQ(MayBeDoubleThree(lines), c.mayBeDoubleThree) << CellClassName(c.want);
+        } while (std::next_permutation(lines, lines + 4));
+    }
 }
 
 }  // namespace

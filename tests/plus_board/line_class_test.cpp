@@ -201,12 +201,95 @@ void CheckEveryArrangement(bool exactFive) {
     EXPECT_EQ(failures, 0);
     // The enumeration reaches every class (overlines only where they exist).
     for (int32_t c = 0; c < LINE_CLASSES; ++c) {
-        if (c == OVERLINE && !exactFive) continue;
+        if ((c == OVERLINE && !exactFive) || c == DOUBLE_FOUR) continue;
         EXPECT_GT(seen[c], 0) << LineClassName(LineClass(c));
     }
     if (!exactFive) {
         EXPECT_EQ(seen[OVERLINE], 0);
     }
+}
+
+// Black's lines under renju from the rule's words, for the classes the rule reads: an exact
+// five; an overline; fours (a line that one more stone makes an exact five, counted by
+// five-points, the two ends of one straight four counting once); an open four (one straight
+// four); threes (lines that one more stone, itself no overline or double four on this line,
+// makes an open four). Below a three the class only has to stay below it.
+struct DirectRenjuBlack {
+    DirectClassifier exact{true};
+
+    static bool StraightPair(const std::vector<int32_t>& points) {
+        for (const int32_t a : points)
+            for (const int32_t b : points)
+                if (b - a == 5) return true;
+        return false;
+    }
+    LineClass Top(const Line& l) const {
+        if (exact.IsFive(l.own)) return FIVE;
+        if (exact.IsOverline(l.own)) return OVERLINE;
+        std::vector<int32_t> points;
+        for (int32_t offset = -4; offset <= 4; ++offset)
+            if ((l.empty & Bit(offset)) && exact.IsFive(l.own | Bit(offset))) points.push_back(offset);
+        const int32_t fours = int32_t(points.size()) - (StraightPair(points) ? 1 : 0);
+        if (fours >= 2) return DOUBLE_FOUR;
+        if (points.size() == 2) return OPEN_FOUR;
+        if (points.size() == 1) return BLOCKED_FOUR;
+        return DEAD;
+    }
+    LineClass Classify(const Line& l) const {
+        const LineClass top = Top(l);
+        if (top != DEAD) return top;
+        int32_t openFourPoints = 0;
+        bool four = false;
+        for (int32_t offset = -4; offset <= 4; ++offset) {
+            if (!(l.empty & Bit(offset))) continue;
+            const LineClass next = Top(DirectClassifier::Placed(l, offset));
+            if (next == OPEN_FOUR) ++openFourPoints;
+            if (next == BLOCKED_FOUR) four = true;
+        }
+        if (openFourPoints >= 2) return THREE_DOUBLE;
+        if (openFourPoints == 1) return OPEN_THREE;
+        return four ? BLOCKED_THREE : DEAD;  // DEAD here: anything below a three
+    }
+};
+
+TEST(LineTable, RenjuEqualsTheRuleOnEveryArrangement) {
+    const DirectRenjuBlack direct;
+    const LineTable& renju = LineTable::Get(Rule::RENJU);
+    const LineTable& free = LineTable::Get(Rule::FREE);
+    const auto halves = HalfLines(5);
+    int32_t seen[LINE_CLASSES] = {};
+    int32_t failures = 0;
+    for (const auto& negative : halves)
+        for (const auto& positive : halves) {
+            Line line{Bit(0), 0};
+            uint32_t key = 0;
+            for (int32_t i = 0; i < 5; ++i) {
+                for (const auto& [offset, s] : {std::pair{-(i + 1), negative[size_t(i)]}, std::pair{i + 1, positive[size_t(i)]}}) {
+                    if (s == S_OWN) line.own |= Bit(offset);
+                    if (s == S_EMPTY) line.empty |= Bit(offset);
+                    key |= StoneFor(s, BLACK) << (2 * KeySlot(offset));
+                }
+            }
+            const LineClass want = direct.Classify(line);
+            LineClass got = renju.Classify(key, BLACK);
+            ++seen[got];
+            if (want == DEAD && got < BLOCKED_THREE) got = DEAD;
+            if (got != want && ++failures <= 10)
+                ADD_FAILURE() << "renju black " << Text(negative, positive) << ": table " << LineClassName(got)
+                              << ", rule " << LineClassName(want);
+            // White plays the free rule: the same key seen with the colours swapped.
+            uint32_t swapped = 0;
+            for (int32_t slot = 0; slot < 10; ++slot) {
+                uint32_t stone = (key >> (2 * slot)) & 3u;
+                if (stone == BLACK || stone == WHITE) stone ^= 3u;
+                swapped |= stone << (2 * slot);
+            }
+            if (renju.Classify(swapped, WHITE) != free.Classify(swapped, WHITE) && ++failures <= 10)
+                ADD_FAILURE() << "renju white " << Text(negative, positive);
+        }
+    EXPECT_EQ(failures, 0);
+    for (const LineClass c : {FIVE, OVERLINE, DOUBLE_FOUR, OPEN_FOUR, BLOCKED_FOUR, THREE_DOUBLE, OPEN_THREE})
+        EXPECT_GT(seen[c], 0) << LineClassName(c);
 }
 
 // Measured, not tested: printed so that a run shows it (first, before any test builds
@@ -245,6 +328,13 @@ TEST(LineTable, ClassifyTextReadsShapesAndWallsBeyondTheText) {
         EXPECT_EQ(ClassifyText(c.text, false), c.free) << c.text << " free: " << LineClassName(ClassifyText(c.text, false));
         EXPECT_EQ(ClassifyText(c.text, true), c.exact) << c.text << " exact: " << LineClassName(ClassifyText(c.text, true));
     }
+    // Black under renju: the two fours of one line, and threes whose open four would be one.
+    const std::pair<const char*, LineClass> renju[] = {
+        {"X.X*X.X", DOUBLE_FOUR},  {"XX.*X.XX", DOUBLE_FOUR}, {".XXX*.", OPEN_FOUR}, {"XXXX*X", OVERLINE},
+        {"..XX*..", THREE_DOUBLE}, {"X.XX*..X", BLOCKED_FOUR}, {"X.X*..X", BLOCKED_THREE},
+    };
+    for (const auto& [text, want] : renju)
+        EXPECT_EQ(ClassifyRenjuBlackText(text), want) << text << ": " << LineClassName(ClassifyRenjuBlackText(text));
 }
 
 }  // namespace

@@ -45,8 +45,7 @@ std::vector<uint8_t> ScannedCandidates(const PatternBoard& b) {
 
 ::testing::AssertionResult MatchesScan(const PatternBoard& b) {
     const int32_t n = b.Size();
-    const LineTable& lineTable = LineTable::Get(b.ExactFive());
-    const CellTable& cellTable = CellTable::Get(b.ExactFive());
+    const LineTable& lineTable = LineTable::Get(b.GetRule());
     int32_t stones = 0;
     for (int32_t cell = 0; cell < CELLS; ++cell) {
         const bool onBoard = CellX(cell) >= 0 && CellX(cell) < n && CellY(cell) >= 0 && CellY(cell) < n;
@@ -62,6 +61,8 @@ std::vector<uint8_t> ScannedCandidates(const PatternBoard& b) {
             for (int32_t d = 0; d < 4; ++d) keys[size_t(CellAt(x, y))][size_t(d)] = ScannedKey(b, CellAt(x, y), d);
 
     for (const Stone side : {BLACK, WHITE}) {
+        const CellTable& cellTable = CellTable::Get(b.GetRule(), side);
+        const bool renjuBlack = b.Renju() && side == BLACK;
         std::vector<int32_t> cells[CELL_CLASSES];
         int32_t valueSum = 0, fourMaking = 0;
         for (int32_t y = 0; y < n; ++y)
@@ -76,7 +77,7 @@ std::vector<uint8_t> ScannedCandidates(const PatternBoard& b) {
                                                              << LineClassName(b.LineOf(cell, d, side)) << ", want "
                                                              << LineClassName(lines[d]);
                 }
-                const CellClass c = ClassifyCell(lines);
+                const CellClass c = renjuBlack ? ClassifyRenjuBlackCell(lines) : ClassifyCell(lines);
                 if (b.ClassOf(cell, side) != c)
                     return ::testing::AssertionFailure() << "cell at " << x << "," << y << ": "
                                                          << CellClassName(b.ClassOf(cell, side)) << ", want " << CellClassName(c);
@@ -136,10 +137,14 @@ int32_t PickCell(const PatternBoard& b, std::mt19937& rng) {
 // Plays and takes back at random for `steps` steps, checking the board after each, then
 // takes every stone back. A quarter of the stones repeat the colour of the one before
 // (PlayAs), so that one side gets fours, fives and overlines.
-void Walk(int32_t size, bool exactFive, int32_t steps, uint32_t seed, bool (&reached)[CELL_CLASSES]) {
-    SCOPED_TRACE(::testing::Message() << "size " << size << (exactFive ? " exact five" : " free") << " seed " << seed);
+const char* RuleName(Rule rule) {
+    return rule == Rule::FREE ? "free" : rule == Rule::EXACT_FIVE ? "exact five" : "renju";
+}
+
+void Walk(int32_t size, Rule rule, int32_t steps, uint32_t seed, bool (&reached)[CELL_CLASSES]) {
+    SCOPED_TRACE(::testing::Message() << "size " << size << " " << RuleName(rule) << " seed " << seed);
     std::mt19937 rng(seed);
-    PatternBoard b(size, exactFive);
+    PatternBoard b(size, rule);
     const uint64_t emptyKey = b.Key();
     std::vector<uint64_t> keys;  // the key before each stone on the board
     ASSERT_TRUE(MatchesScan(b));
@@ -175,15 +180,15 @@ void Walk(int32_t size, bool exactFive, int32_t steps, uint32_t seed, bool (&rea
 
 TEST(PatternBoard, RandomPlayAndUndoEqualsScanOnEverySize) {
     bool reached[CELL_CLASSES] = {};
-    for (const bool exactFive : {false, true})
+    for (const Rule rule : {Rule::FREE, Rule::EXACT_FIVE, Rule::RENJU})
         for (int32_t size = 5; size <= MAX_SIZE; ++size) {
             // Small boards are filled (the walk takes stones back from a full board);
             // large ones get a crowd along the edges.
             const int32_t steps = size <= 7 ? 2 * size * size + 10 : 60;
-            Walk(size, exactFive, steps, uint32_t(100 * size + exactFive), reached);
+            Walk(size, rule, steps, uint32_t(100 * size + int32_t(rule)), reached);
             if (HasFatalFailure()) return;
         }
-    // The walks make every cell class somewhere.
+    // The walks make every cell class somewhere (forbidden cells under renju).
     for (int32_t c = 0; c < CELL_CLASSES; ++c) EXPECT_TRUE(reached[c]) << CellClassName(CellClass(c));
 }
 
@@ -227,6 +232,7 @@ TEST(PatternBoard, KeyIsTheSameForOnePositionInTwoMoveOrders) {
             first.SetSideToMove(BLACK);
             EXPECT_EQ(first.Key(), key);
             EXPECT_NE(PatternBoard(size, exactFive).Key(), PatternBoard(size, !exactFive).Key());
+            EXPECT_NE(PatternBoard(size, exactFive).Key(), PatternBoard(size, Rule::RENJU).Key());
             if (size < MAX_SIZE) {
                 EXPECT_NE(PatternBoard(size, exactFive).Key(), PatternBoard(size + 1, exactFive).Key());
             }

@@ -11,6 +11,7 @@ CellClass ClassifyCell(const LineClass (&lines)[4]) {
             case FIVE: ++fives; break;
             case OPEN_FOUR: ++openFours; break;
             case BLOCKED_FOUR: ++fours; break;
+            case DOUBLE_FOUR: fours += 2; break;
             case OPEN_THREE:
             case THREE_DOUBLE: ++openThrees; break;
             case BLOCKED_THREE: ++threes; break;
@@ -34,8 +35,32 @@ CellClass ClassifyCell(const LineClass (&lines)[4]) {
     return C_NONE;
 }
 
-CellTable::CellTable(bool exactFive) {
-    const HandValues& values = HandValuesFor(exactFive);
+CellClass ClassifyRenjuBlackCell(const LineClass (&lines)[4]) {
+    int32_t fours = 0;
+    bool overline = false;
+    for (const LineClass c : lines) {
+        if (c == FIVE) return C_FIVE;
+        if (c == OVERLINE) overline = true;
+        if (c == BLOCKED_FOUR || c == OPEN_FOUR) ++fours;
+        if (c == DOUBLE_FOUR) fours += 2;
+    }
+    if (overline || fours >= 2) return C_FORBIDDEN;
+    return ClassifyCell(lines);
+}
+
+bool MayBeDoubleThree(const LineClass (&lines)[4]) {
+    if (ClassifyRenjuBlackCell(lines) == C_FORBIDDEN) return false;
+    int32_t threes = 0;
+    for (const LineClass c : lines) {
+        if (c == FIVE) return false;
+        if (c == OPEN_THREE || c == THREE_DOUBLE) ++threes;
+    }
+    return threes >= 2;
+}
+
+CellTable::CellTable(Rule rule, Stone side) {
+    const bool renjuBlack = rule == Rule::RENJU && side == BLACK;
+    const HandValues& values = HandValuesFor(ExactFiveFor(rule, side));
     for (int32_t i = 0; i < LINE_CLASSES; ++i) {
         lineScore_[i] = values.lineScore[i];
         lineValue_[i] = values.lineValue[i];
@@ -49,7 +74,9 @@ CellTable::CellTable(bool exactFive) {
             for (int32_t c = 0; c < LINE_CLASSES; ++c)
                 for (int32_t d = 0; d < LINE_CLASSES; ++d) {
                     const LineClass lines[4] = {LineClass(a), LineClass(b), LineClass(c), LineClass(d)};
-                    classes_[CombinationIndex(lines[0], lines[1], lines[2], lines[3])] = ClassifyCell(lines);
+                    const int32_t index = CombinationIndex(lines[0], lines[1], lines[2], lines[3]);
+                    classes_[index] = renjuBlack ? ClassifyRenjuBlackCell(lines) : ClassifyCell(lines);
+                    doubleThree_[index] = renjuBlack && MayBeDoubleThree(lines) ? 1 : 0;
                 }
 }
 
@@ -66,16 +93,21 @@ CellEntry CellTable::Entry(const LineClass (&lines)[4]) const {
     return e;
 }
 
-const CellTable& CellTable::Get(bool exactFive) {
-    static const CellTable freeTable(false);
-    static const CellTable exactTable(true);
-    return exactFive ? exactTable : freeTable;
+const CellTable& CellTable::Get(Rule rule, Stone side) {
+    static const CellTable freeTable(Rule::FREE, BLACK);
+    static const CellTable exactTable(Rule::EXACT_FIVE, BLACK);
+    if (rule == Rule::RENJU) {
+        static const CellTable renjuBlackTable(Rule::RENJU, BLACK);
+        return side == BLACK ? renjuBlackTable : freeTable;
+    }
+    return rule == Rule::EXACT_FIVE ? exactTable : freeTable;
 }
 
 const char* CellClassName(CellClass c) {
     static const char* const names[CELL_CLASSES] = {
         "none",       "open two",     "blocked three", "two open twos", "blocked threes", "open three", "three plus",
-        "two threes", "four",         "four plus",     "four three",    "open four",      "five"};
+        "two threes", "four",         "four plus",     "four three",    "open four",      "five",
+        "forbidden"};
     return c < CELL_CLASSES ? names[c] : "?";
 }
 

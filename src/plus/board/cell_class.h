@@ -23,11 +23,12 @@ enum CellClass : uint8_t {
     C_FOUR_THREE,       // a blocked four with an open three
     C_OPEN_FOUR,        // an open four, or two fours
     C_FIVE,
+    C_FORBIDDEN,        // black under renju: an overline or two fours, and no five
 };
-constexpr int32_t CELL_CLASSES = 13;
+constexpr int32_t CELL_CLASSES = 14;
 
 // A cell of one of these classes makes a four (or a five).
-constexpr bool MakesFour(CellClass c) { return c >= C_FOUR; }
+constexpr bool MakesFour(CellClass c) { return c >= C_FOUR && c <= C_FIVE; }
 
 // The combination of four line classes as one index.
 constexpr int32_t COMBINATIONS = LINE_CLASSES * LINE_CLASSES * LINE_CLASSES * LINE_CLASSES;
@@ -41,26 +42,36 @@ struct CellEntry {
     int16_t value;  // evaluation
 };
 
-// The cell class of four line classes (the rule both tables are built from).
+// The cell class of four line classes (the rule the tables are built from).
 CellClass ClassifyCell(const LineClass (&lines)[4]);
+// The same for black under renju: C_FORBIDDEN for an overline or two fours (a double four
+// of one line counts two) without a five.
+CellClass ClassifyRenjuBlackCell(const LineClass (&lines)[4]);
+// Black under renju, a cell that is not C_FORBIDDEN: whether two of its lines may be threes,
+// so that only the exact test on the board tells whether it is forbidden.
+bool MayBeDoubleThree(const LineClass (&lines)[4]);
 
 class CellTable {
 public:
-    // The shared table of one rule, built at its first use.
-    static const CellTable& Get(bool exactFive);
+    // The shared table of one rule and side, built at its first use. Only renju tells the
+    // sides apart: white's table there is the free rule's.
+    static const CellTable& Get(Rule rule, Stone side);
+    static const CellTable& Get(bool exactFive) { return Get(RuleOf(exactFive), BLACK); }
 
     CellClass ClassAt(int32_t combination) const { return CellClass(classes_[combination]); }
+    bool MayBeDoubleThreeAt(int32_t combination) const { return doubleThree_[combination] != 0; }
     int32_t LineScore(LineClass c) const { return lineScore_[c]; }
     int32_t LineValue(LineClass c) const { return lineValue_[c]; }
     int32_t CellScore(CellClass c) const { return cellScore_[c]; }
     int32_t CellValue(CellClass c) const { return cellValue_[c]; }
     CellEntry Entry(const LineClass (&lines)[4]) const;
 
-    explicit CellTable(bool exactFive);
+    CellTable(Rule rule, Stone side);
 
 private:
     // One byte a combination, so that the table stays in the nearest cache.
     uint8_t classes_[COMBINATIONS];
+    uint8_t doubleThree_[COMBINATIONS];  // black under renju only
     int16_t lineScore_[LINE_CLASSES];
     int16_t lineValue_[LINE_CLASSES];
     int16_t cellScore_[CELL_CLASSES];

@@ -17,12 +17,12 @@ int32_t CellSet::First() const {
     return NO_CELL;
 }
 
-PatternBoard::PatternBoard(int32_t size, bool exactFive)
+PatternBoard::PatternBoard(int32_t size, Rule rule)
     : size_(size),
-      exactFive_(exactFive),
-      reach_(RuleReach(exactFive)),
-      lineTable_(&LineTable::Get(exactFive)),
-      cellTable_(&CellTable::Get(exactFive)) {
+      rule_(rule),
+      reach_(RuleReach(rule)),
+      lineTable_(&LineTable::Get(rule)),
+      cellTables_{&CellTable::Get(rule, BLACK), &CellTable::Get(rule, WHITE)} {
     std::memset(stones_, WALL, sizeof stones_);
     std::memset(keys_, 0, sizeof keys_);
     std::memset(lines_, 0, sizeof lines_);
@@ -41,7 +41,7 @@ PatternBoard::PatternBoard(int32_t size, bool exactFive)
         Refresh(cell);
     }
     const ZobristKeys& z = Zobrist();
-    key_ = z.boardSize[size] ^ z.exactFive[exactFive ? 1 : 0];
+    key_ = z.boardSize[size] ^ (rule == Rule::RENJU ? z.renju : z.exactFive[rule == Rule::EXACT_FIVE ? 1 : 0]);
 }
 
 // The key of a cell's line read from the stones around it (the padding keeps every cell
@@ -95,16 +95,15 @@ void PatternBoard::RefreshLine(int32_t cell, int32_t direction) {
         const LineClass oldLine = LineClass(lines_[cell][s][direction]);
         lines_[cell][s][direction] = c;
         // Only one line changed: the sums move by its values and by the cell class's.
-        const uint8_t* l = lines_[cell][s];
+        const CellTable& table = *cellTables_[s];
         const CellClass oldClass = CellClass(cellClass_[cell][s]);
-        const CellClass newClass = cellTable_->ClassAt(
-            CombinationIndex(LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3])));
-        const int32_t valueChange = cellTable_->LineValue(LineClass(c)) - cellTable_->LineValue(oldLine) +
-                                    cellTable_->CellValue(newClass) - cellTable_->CellValue(oldClass);
+        const CellClass newClass = table.ClassAt(CombinationOf(cell, s));
+        const int32_t valueChange = table.LineValue(LineClass(c)) - table.LineValue(oldLine) +
+                                    table.CellValue(newClass) - table.CellValue(oldClass);
         valueSum_[s] += valueChange;
         value_[cell][s] = int16_t(value_[cell][s] + valueChange);
-        score_[cell][s] = int16_t(score_[cell][s] + cellTable_->LineScore(LineClass(c)) - cellTable_->LineScore(oldLine) +
-                                  cellTable_->CellScore(newClass) - cellTable_->CellScore(oldClass));
+        score_[cell][s] = int16_t(score_[cell][s] + table.LineScore(LineClass(c)) - table.LineScore(oldLine) +
+                                  table.CellScore(newClass) - table.CellScore(oldClass));
         if (newClass == oldClass) continue;
         --counts_[s][oldClass];
         sets_[s][oldClass].Erase(cell);
@@ -196,11 +195,54 @@ CellClass PatternBoard::ClassAfter(int32_t target, int32_t stoneCell, int32_t di
     LineClass l[4];
     for (int32_t d = 0; d < 4; ++d) l[d] = LineClass(lines_[target][s][d]);
     l[direction] = lineTable_->Classify(key, forSide);
-    return cellTable_->ClassAt(CombinationIndex(l[0], l[1], l[2], l[3]));
+    return cellTables_[s]->ClassAt(CombinationIndex(l[0], l[1], l[2], l[3]));
+}
+
+bool PatternBoard::MayBeForbidden(int32_t cell) const {
+    if (rule_ != Rule::RENJU || stones_[cell] != EMPTY) return false;
+    return cellClass_[cell][0] == C_FORBIDDEN || cellTables_[0]->MayBeDoubleThreeAt(CombinationOf(cell, 0));
+}
+
+// A cell that may be a double three: it is forbidden when at least two of its three lines
+// are real, that is when, with black's stone on the cell, the line has an open-four point
+// that is not forbidden itself. Each level of the test has one more stone on the board, so
+// it ends.
+bool PatternBoard::IsForbidden(int32_t cell) {
+    if (!MayBeForbidden(cell)) return false;
+    if (cellClass_[cell][0] == C_FORBIDDEN) return true;
+    int32_t threeLines[4], count = 0;
+    for (int32_t d = 0; d < 4; ++d) {
+        const LineClass l = LineOf(cell, d, BLACK);
+        if (l == OPEN_THREE || l == THREE_DOUBLE) threeLines[count++] = d;
+    }
+    PlayAs(cell, BLACK);
+    int32_t real = 0;
+    for (int32_t i = 0; i < count && real < 2; ++i) {
+        if (HasLegalOpenFourPoint(cell, threeLines[i])) ++real;
+        // Two lines can no longer be real when too few are left to test.
+        if (real + (count - 1 - i) < 2) break;
+    }
+    Undo();
+    return real >= 2;
+}
+
+// The open four must be made of the cell's stone: the point's straight four runs through
+// the cell when every cell between them is black.
+bool PatternBoard::HasLegalOpenFourPoint(int32_t cell, int32_t direction) {
+    const int32_t step = DIRECTION_STEP[direction];
+    for (int32_t k = -4; k <= 4; ++k) {
+        const int32_t point = cell + k * step;
+        if (k == 0 || stones_[point] != EMPTY || LineOf(point, direction, BLACK) != OPEN_FOUR) continue;
+        bool through = true;
+        for (int32_t between = point + (k < 0 ? step : -step); between != cell; between += (k < 0 ? step : -step))
+            through = through && stones_[between] == BLACK;
+        if (through && !IsForbidden(point)) return true;
+    }
+    return false;
 }
 
 bool PatternBoard::MatchesScratch() const {
-    PatternBoard fresh(size_, exactFive_);
+    PatternBoard fresh(size_, rule_);
     for (int32_t i = 0; i < moveCount_; ++i) fresh.PlayAs(moves_[i], movedSide_[i]);
     fresh.SetSideToMove(toMove_);
     // The fresh board's keys are built one stone at a time too; check them against the

@@ -1,6 +1,6 @@
 #pragma once
-// The board of Korvessa Plus: stones on a square board of 5 to 20 cells under the free or
-// the exact-five rule, with everything the search asks at every node kept up to date by
+// The board of Korvessa Plus: stones on a square board of 5 to 20 cells under the free, the
+// exact-five or the renju rule, with everything the search asks at every node kept up to date by
 // each stone and each take-back:
 //   - for every empty cell, direction and side, the line class (line_class.h);
 //   - for every empty cell and side, the cell class, its move-ordering score and its
@@ -12,8 +12,13 @@
 //   - the candidate cells: empty cells within a 7x7 square around a stone, or 4 cells
 //     away from it along one of its lines;
 //   - the Zobrist key of the position (board coordinates, size and rule).
-// A stone changes the classes of at most the 32 (free) or 40 (exact five) cells on its
-// four lines; a take-back recomputes the same cells. Nothing here knows about search.
+// A stone changes the classes of at most the 32 (free) or 40 (exact five, renju) cells on
+// its four lines; a take-back recomputes the same cells. Nothing here knows about search.
+//
+// Under renju black's overline and double-four cells are the class C_FORBIDDEN. Whether a
+// double three is forbidden depends on whether its threes' open-four points are, which
+// depends on stones anywhere: those cells keep their class from the lines, and IsForbidden
+// answers for them exactly, from the stones, whenever it is asked.
 #include <cstdint>
 #include <initializer_list>
 
@@ -63,10 +68,15 @@ static_assert(CELLS % 64 == 0);
 class PatternBoard {
 public:
     // An empty board. size 5..20.
-    PatternBoard(int32_t size, bool exactFive);
+    PatternBoard(int32_t size, Rule rule);
+    PatternBoard(int32_t size, bool exactFive) : PatternBoard(size, RuleOf(exactFive)) {}
 
     int32_t Size() const { return size_; }
-    bool ExactFive() const { return exactFive_; }
+    Rule GetRule() const { return rule_; }
+    bool ExactFive() const { return rule_ == Rule::EXACT_FIVE; }
+    bool Renju() const { return rule_ == Rule::RENJU; }
+    // The cells a stone reaches along a line: 4 (free) or 5.
+    int32_t Reach() const { return reach_; }
     int32_t StoneCount() const { return moveCount_; }
     Stone SideToMove() const { return toMove_; }
     // The side to move is the other side after each stone; a position whose stones do not
@@ -124,6 +134,15 @@ public:
     int32_t FivePointAfter(int32_t cell, int32_t direction, Stone side) const;
     CellClass ClassAfter(int32_t target, int32_t stoneCell, int32_t direction, Stone stoneSide, Stone forSide) const;
 
+    // Black's forbidden points under renju (always false under the other rules, for white,
+    // and on occupied cells). MayBeForbidden is the quick test from the classes: false
+    // means the cell is not forbidden; IsForbidden decides exactly, playing and taking back
+    // trial stones for the threes (the board is unchanged on return).
+    bool MayBeForbidden(int32_t cell) const;
+    bool IsForbidden(int32_t cell);
+    // Whether side may play on the empty cell.
+    bool IsLegal(int32_t cell, Stone side) { return side == WHITE || !MayBeForbidden(cell) || !IsForbidden(cell); }
+
     // Whether all the incremental state equals the state computed from the stones alone.
     bool MatchesScratch() const;
 
@@ -135,15 +154,21 @@ private:
     CellEntry EntryOf(int32_t cell, int32_t s) const {
         const uint8_t* l = lines_[cell][s];
         const LineClass lines[4] = {LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3])};
-        return cellTable_->Entry(lines);
+        return cellTables_[s]->Entry(lines);
     }
+    int32_t CombinationOf(int32_t cell, int32_t s) const {
+        const uint8_t* l = lines_[cell][s];
+        return CombinationIndex(LineClass(l[0]), LineClass(l[1]), LineClass(l[2]), LineClass(l[3]));
+    }
+    // Whether black's three on this line through the empty cell is real once a stone is there.
+    bool HasLegalOpenFourPoint(int32_t cell, int32_t direction);
     void ChangeNear(int32_t cell, int32_t delta);
 
     int32_t size_;
-    bool exactFive_;
+    Rule rule_;
     int32_t reach_;
     const LineTable* lineTable_;
-    const CellTable* cellTable_;
+    const CellTable* cellTables_[2];  // by side index
 
     uint8_t stones_[CELLS];
     uint32_t keys_[CELLS][4];

@@ -19,6 +19,7 @@ ZobristKeys MakeKeys() {
     keys.secondToMove = SplitMix(state);
     for (auto& key : keys.boardSize) key = SplitMix(state);
     for (auto& key : keys.exactFive) key = SplitMix(state);
+    keys.renju = SplitMix(state);
     return keys;
 }
 

@@ -12,7 +12,8 @@ struct ZobristKeys {
     uint64_t stones[2][::board::MAX_WINDOW][::board::MAX_WINDOW];  // [side index][x][y]
     uint64_t secondToMove;                                      // the second player is to move
     uint64_t boardSize[::board::MAX_WINDOW + 1];
-    uint64_t exactFive[2];
+    uint64_t exactFive[2];  // free, exact five
+    uint64_t renju;
 };
 
 // Fixed keys from a fixed seed: a key never changes between runs.

@@ -66,9 +66,16 @@ int32_t Distance(int32_t a, int32_t b) {
     return std::max(std::abs(board::CellX(a) - board::CellX(b)), std::abs(board::CellY(a) - board::CellY(b)));
 }
 
+// A class at least `from` (a forbidden cell is no threat: black cannot play it).
+bool AtLeast(board::CellClass c, board::CellClass from) { return c >= from && c != board::C_FORBIDDEN; }
+
 bool IsThreatMove(const PatternBoard& b, int32_t cell, Stone me) {
-    return b.ClassOf(cell, me) >= board::C_OPEN_THREE || b.ClassOf(cell, board::Opponent(me)) >= board::C_FOUR_THREE;
+    return AtLeast(b.ClassOf(cell, me), board::C_OPEN_THREE) ||
+           AtLeast(b.ClassOf(cell, board::Opponent(me)), board::C_FOUR_THREE);
 }
+
+// Whether the side to move must skip black's forbidden points.
+bool ChecksFouls(const PatternBoard& b) { return b.Renju() && b.SideToMove() == board::BLACK; }
 
 bool MakesNothing(const PatternBoard& b, int32_t cell) {
     return b.ClassOf(cell, board::BLACK) == board::C_NONE && b.ClassOf(cell, board::WHITE) == board::C_NONE;
@@ -223,8 +230,11 @@ int32_t Search::WinByFours(int32_t ply, int32_t fours, int32_t* firstMove) {
         if (!board::MakesFour(b.ClassOf(v.forcedCell, me))) return 0;
         cells[count++] = v.forcedCell;
     } else {
+        const bool fouls = ChecksFouls(b);
         for (const board::CellClass c : {board::C_FOUR_THREE, board::C_FOUR_PLUS, board::C_FOUR})
-            b.CellsOf(me, c).ForEach([&](int32_t cell) { cells[count++] = cell; });
+            b.CellsOf(me, c).ForEach([&](int32_t cell) {
+                if (!fouls || b.IsLegal(cell, me)) cells[count++] = cell;
+            });
     }
     for (int32_t i = 0; i < count; ++i) {
         b.Play(cells[i]);
@@ -305,7 +315,13 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
         count = DefenceMoves(b, verdict.threat, cells);
         if (count == 0) return verdict.threat == Threat::OPEN_THREE ? LossIn(ply, 4) : LossIn(ply, 6);
     } else {
-        b.ForEachCandidate([&](int32_t cell) { cells[count++] = cell; });
+        if (ChecksFouls(b)) {
+            b.ForEachCandidate([&](int32_t cell) {
+                if (b.IsLegal(cell, me)) cells[count++] = cell;
+            });
+        } else {
+            b.ForEachCandidate([&](int32_t cell) { cells[count++] = cell; });
+        }
         if (count == 0) return Averaged(ply);
     }
     const int32_t last = b.LastMove(0);
@@ -429,7 +445,7 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
     if (verdict.decided) {
         result.score = verdict.score;
         if (verdict.score > 0) return finish(SearchOutcome::WIN, verdict.winCell);
-        return finish(SearchOutcome::NO_DEFENCE, verdict.forcedCell);
+        return finish(SearchOutcome::NO_DEFENCE, LegalLosingMove(verdict.forcedCell));
     }
     // A forced move is valued by the position after it.
     auto forced = [&](int32_t cell) {
@@ -446,19 +462,24 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
     // else every candidate.
     rootCount_ = 0;
     int32_t cells[board::MAX_MOVES];
+    const bool fouls = ChecksFouls(board);
+    auto addLegal = [&](int32_t cell) {
+        if (!fouls || board.IsLegal(cell, me)) rootMoves_[rootCount_++] = {cell, 0};
+    };
     if (verdict.threat == Threat::FIVE) {
         rootMoves_[rootCount_++] = {verdict.forcedCell, 0};
     } else if (verdict.threat != Threat::NONE) {
         const int32_t count = DefenceMoves(board, verdict.threat, cells);
         for (int32_t i = 0; i < count; ++i) rootMoves_[rootCount_++] = {cells[i], 0};
-        if (rootCount_ == 0) {
-            board.ForEachFourMaking(board::Opponent(me), [&](int32_t cell) { rootMoves_[rootCount_++] = {cell, 0}; });
-        }
+        if (rootCount_ == 0) board.ForEachFourMaking(board::Opponent(me), addLegal);
+    }
+    if (rootCount_ == 0) board.ForEachCandidate(addLegal);
+    if (rootCount_ == 0) {
+        for (int32_t cell = board.FirstCell(); cell < board.EndCell(); ++cell)
+            if (board.IsEmpty(cell)) addLegal(cell);
     }
     if (rootCount_ == 0) {
-        board.ForEachCandidate([&](int32_t cell) { rootMoves_[rootCount_++] = {cell, 0}; });
-    }
-    if (rootCount_ == 0) {
+        // Every empty cell is forbidden for black: nothing legal is left to play.
         for (int32_t cell = board.FirstCell(); cell < board.EndCell(); ++cell)
             if (board.IsEmpty(cell)) rootMoves_[rootCount_++] = {cell, 0};
     }
@@ -568,11 +589,35 @@ void Search::AddOtherRootMoves() {
     board::CellSet listed;
     for (int32_t i = 0; i < rootTotal_; ++i) listed.Insert(rootMoves_[i].cell);
     const int32_t first = rootTotal_;
+    const bool fouls = ChecksFouls(b);
     b.ForEachCandidate([&](int32_t cell) {
-        if (!listed.Contains(cell))
+        if (!listed.Contains(cell) && (!fouls || b.IsLegal(cell, me)))
             rootMoves_[rootTotal_++] = {cell, OrderScore(b, cell, me)};
     });
     SortByScore(rootMoves_ + first, rootMoves_ + rootTotal_);
+}
+
+// The move of a lost position: the given block when the side to move may play it, else
+// (black under renju) another of the opponent's five-points, the candidate of best order
+// score, or any legal cell.
+int32_t Search::LegalLosingMove(int32_t cell) {
+    PatternBoard& b = *board_;
+    const Stone me = b.SideToMove();
+    if (!ChecksFouls(b) || (cell != board::NO_CELL && b.IsLegal(cell, me))) return cell;
+    int32_t found = LegalCellOf(b, board::Opponent(me), board::C_FIVE);
+    if (found != board::NO_CELL && b.IsLegal(found, me)) return found;
+    found = board::NO_CELL;
+    int32_t bestScore = -1;
+    b.ForEachCandidate([&](int32_t c) {
+        const int32_t score = OrderScore(b, c, me);
+        if (score > bestScore && b.IsLegal(c, me)) {
+            bestScore = score;
+            found = c;
+        }
+    });
+    for (int32_t c = b.FirstCell(); found == board::NO_CELL && c < b.EndCell(); ++c)
+        if (b.IsEmpty(c) && b.IsLegal(c, me)) found = c;
+    return found != board::NO_CELL ? found : cell;
 }
 
 SearchResult Search::SearchToDepth(PatternBoard& board, int32_t depth, const SearchLimits& limits) {

@@ -90,6 +90,7 @@ private:
 
     void Begin(board::PatternBoard& board, const SearchLimits& limits);
     void AddOtherRootMoves();
+    int32_t LegalLosingMove(int32_t cell);
     int32_t RootIteration(int32_t depth, int32_t alpha, int32_t beta, int32_t& bestCell, int32_t from, int32_t to);
     int32_t Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bool pv);
     bool EnterNode(int32_t ply, int32_t& alpha, int32_t& beta, StaticVerdict& verdict, int32_t& score);

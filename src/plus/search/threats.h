@@ -36,19 +36,31 @@ struct StaticVerdict {
 };
 
 // In this order: the side to move has a five-point (win in 1); the opponent has two or
-// more (lost in 2); the opponent has one (its block is forced); the side to move has an
-// open-four point (win in 3); a four-three point whose forced answer is not a four for the
-// opponent, or a double-three point while the opponent has no four-making cell (win in 5).
-// Then what the opponent threatens.
+// more (lost in 2); the opponent has one (its block is forced, or under renju lost in 2
+// when black may not play it); the side to move has an open-four point (win in 3), or under
+// renju white has a four whose block is forbidden for black (win in 3); a four-three point
+// whose forced answer is not a four for the opponent, or a double-three point while the
+// opponent has no four-making cell (win in 5; never black's double three under renju).
+// Then what the opponent threatens. Under renju only black's legal cells count, and a
+// four-three of black's only when its open-four point is legal after the block.
 StaticVerdict ReadThreats(board::PatternBoard& board, int32_t ply);
+
+// The first cell of the class where side may play (black's forbidden points skipped under
+// renju), or NO_CELL.
+int32_t LegalCellOf(board::PatternBoard& board, board::Stone side, board::CellClass c);
 
 // Whether side (which need not be to move) wins by a four-three point: one whose four's
 // five-point, when the opponent blocks it, makes no four for the opponent. The cell, or
 // NO_CELL. The board is unchanged on return.
 int32_t WinningFourThree(board::PatternBoard& board, board::Stone side);
 
+// Under renju: a cell where white makes a four whose only block is forbidden for black,
+// while black has no five-point; else NO_CELL. The board is unchanged on return.
+int32_t FourWithForbiddenBlock(board::PatternBoard& board);
+
 // The moves against the opponent's threat (OPEN_THREE or FOUR_THREE): the cells after
-// which that threat is gone, and every four-making cell of the side to move. Returns the
+// which that threat is gone, and every four-making cell of the side to move (its legal
+// cells only). Returns the
 // count written to out (room for board::MAX_MOVES cells).
 int32_t DefenceMoves(board::PatternBoard& board, Threat threat, int32_t* out);
 
