@@ -53,16 +53,35 @@ TimeBudget BudgetFor(const protocol::SessionSettings& settings, const protocol::
     return budget;
 }
 
-board::PatternBoard BoardOfRecord(const protocol::GameRecord& record, int32_t boardSize, bool exactFive) {
+board::PatternBoard BoardOfRecord(const protocol::GameRecord& record, int32_t boardSize, board::Rule rule) {
     board::Stone cells[board::MAX_SIZE][board::MAX_SIZE] = {};
     for (int32_t i = 0; i < record.count; ++i)
         cells[protocol::CodeX(record.moves[i])][protocol::CodeY(record.moves[i])] = (i % 2 == 0) ? board::BLACK : board::WHITE;
-    board::PatternBoard b(boardSize, exactFive);
+    board::PatternBoard b(boardSize, rule);
     for (int32_t y = 0; y < boardSize; ++y)
         for (int32_t x = 0; x < boardSize; ++x)
             if (cells[x][y] != board::EMPTY) b.PlayAs(board::CellAt(x, y), cells[x][y]);
     b.SetSideToMove(record.count % 2 == 0 ? board::BLACK : board::WHITE);
     return b;
+}
+
+board::Rule RequestRule(const protocol::SessionSettings& settings, const protocol::ManagerOptions& options) {
+    if (options.renju) return board::Rule::RENJU;
+    return settings.exactFive != 0 ? board::Rule::EXACT_FIVE : board::Rule::FREE;
+}
+
+std::string ForbidAnswer(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
+                         const protocol::ManagerOptions& options) {
+    std::string answer = "FORBID ";
+    const int32_t size = settings.boardSize;
+    if (options.renju && size >= 5 && size <= board::MAX_SIZE) {
+        board::PatternBoard b = BoardOfRecord(record, size, board::Rule::RENJU);
+        const auto twoDigits = [](int32_t n) { return std::string{char('0' + n / 10), char('0' + n % 10)}; };
+        for (int32_t x = 0; x < size; ++x)
+            for (int32_t y = 0; y < size; ++y)
+                if (b.IsForbidden(board::CellAt(x, y))) answer += twoDigits(x) + twoDigits(y);
+    }
+    return answer + ".";
 }
 
 PlusBrain::PlusBrain(protocol::StopSource* stop) : PlusBrain(TickClock(), stop) {}
@@ -84,7 +103,6 @@ int32_t PlusBrain::ChooseMove(const protocol::GameRecord& record, const protocol
 int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
                                      const protocol::ManagerOptions& options, int32_t variations) {
     const int32_t size = settings.boardSize;
-    const bool exactFive = settings.exactFive != 0;
     TimeManager& time = search_.Time();
     time.Start(BudgetFor(settings, options, record.count));
     last_ = {SearchOutcome::SEARCH, -1, 0, 0, 0, 0, 0};
@@ -93,7 +111,7 @@ int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const p
 
     if (size < 5 || size > board::MAX_SIZE) return protocol::EmptyRecordMove(size);
     search_.Table().Resize(TableBytesForMemory(options.maxMemoryBytes));
-    board::PatternBoard board = BoardOfRecord(record, size, exactFive);
+    board::PatternBoard board = BoardOfRecord(record, size, RequestRule(settings, options));
     platform::WriteLine("MESSAGE Expected time=" + std::to_string(std::max<int64_t>(time.Plan().plannedMs, 0)) +
                         "ms");
     if (board.IsFull()) return protocol::EmptyRecordMove(size);

@@ -36,7 +36,16 @@ TimeBudget BudgetFor(const protocol::SessionSettings& settings, const protocol::
 
 // The pattern board of a record: black for the first player's stones, a cell recorded
 // twice keeps its last colour, and the side to move by the record's length.
-board::PatternBoard BoardOfRecord(const protocol::GameRecord& record, int32_t boardSize, bool exactFive);
+board::PatternBoard BoardOfRecord(const protocol::GameRecord& record, int32_t boardSize, board::Rule rule);
+
+// The rule a move request is played under: renju when the manager asks for it (the
+// command loop's reading of INFO rule), otherwise exact five or free by INFO rule's bit 1.
+board::Rule RequestRule(const protocol::SessionSettings& settings, const protocol::ManagerOptions& options);
+
+// The yxshowforbid answer: black's forbidden points on the record's board under renju,
+// by x and then y; none under the other rules or before a board size.
+std::string ForbidAnswer(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
+                         const protocol::ManagerOptions& options);
 
 class PlusBrain final : public protocol::Brain {
 public:
@@ -52,6 +61,11 @@ public:
                               const protocol::ManagerOptions& options, int32_t variations) override;
     void BoardSizeChanged(int32_t boardSize) override;
     void ClearMemory() override;
+    bool PlaysRenju() const override { return true; }
+    std::string ForbidReply(const protocol::GameRecord& record, const protocol::SessionSettings& settings,
+                            const protocol::ManagerOptions& options) override {
+        return ForbidAnswer(record, settings, options);
+    }
 
     const SearchResult& LastResult() const { return last_; }
     Search& Searcher() { return search_; }

@@ -51,6 +51,15 @@ public:
     // that a setting sizes).
     virtual int32_t MaxThreadNum() const { return 1; }
     virtual int32_t MaxHashSizeExponent() const { return 0; }
+    // Whether the brain plays renju when INFO rule asks for it (ManagerOptions::renju).
+    virtual bool PlaysRenju() const { return false; }
+    // The answer to yxshowforbid for the record: "FORBID ", four digits for each of
+    // black's forbidden points (x, then y, two digits each), then ".". A brain that does
+    // not play renju forbids nothing.
+    virtual std::string ForbidReply(const GameRecord& /*record*/, const SessionSettings& /*settings*/,
+                                    const ManagerOptions& /*options*/) {
+        return "FORBID .";
+    }
 };
 
 // Korvessa: root move selection over the window of the stones (RequestMove).

@@ -45,7 +45,8 @@ void CommandLoop::AnswerMove(int32_t variations) {
     }
     if (ruleNotePending_) {
         ruleNotePending_ = false;
-        Reply(UnsupportedRuleMessage(options_.ruleValue));
+        const std::string note = ReadRule(options_.ruleValue, brain_.PlaysRenju(), yixinBoard_).note;
+        if (!note.empty()) Reply(note);
     }
     const int32_t move = variations > 1 ? brain_.ChooseMoveShowing(gameRecord, sessionSettings, options_, variations)
                                         : brain_.ChooseMove(gameRecord, sessionSettings, options_);
@@ -56,6 +57,7 @@ void CommandLoop::AnswerMove(int32_t variations) {
 // START and RECTSTART keep the rule: INFO rule may come before them, and Yixin-Board
 // sends it once for a whole session of "start n" commands.
 void CommandLoop::HandleStart(std::string_view line) {
+    startSeen_ = true;
     const ScannedFields fields = ScanFields(line, "%s %d");
     gameRecord.count = 0;
     if (!fields.Complete()) return Reply(BoardSizeRefusal());
@@ -66,6 +68,7 @@ void CommandLoop::HandleStart(std::string_view line) {
 }
 
 void CommandLoop::HandleRectStart(std::string_view line) {
+    startSeen_ = true;
     const ScannedFields fields = ScanFields(line, "%s %d,%d");
     const int32_t width = fields.numbers[0], height = fields.numbers[1];
     if (!fields.Complete()) return Reply(BoardSizeRefusal());
@@ -134,6 +137,7 @@ bool IsOversizedNumber(std::string_view word) {
 // lifts the limit; no key is answered.
 void CommandLoop::HandleInfo(std::string_view line) {
     const ScannedFields fields = ScanFields(line, "%s %s %d");
+    if (fields.filled >= 2 && fields.words[1] == "show_detail") NoteYixinLaunchLine();
     if (fields.filled == 2 && fields.words[1] == "max_node") {
         const ScannedFields words = ScanFields(line, "%s %s %s");
         if (words.Complete() && IsOversizedNumber(words.words[2])) options_.maxNodes = 0;
@@ -153,7 +157,8 @@ void CommandLoop::HandleInfo(std::string_view line) {
     } else if (key == "rule") {
         sessionSettings.exactFive = value % 2 != 0 ? 1 : 0;
         options_.ruleValue = value;
-        ruleNotePending_ = HasUnsupportedRuleBits(value);
+        ReadRuleValue();
+        ruleNotePending_ = true;
     } else if (key == "max_memory") {
         options_.maxMemoryBytes = value;
     } else if (key == "max_node") {
@@ -165,6 +170,18 @@ void CommandLoop::HandleInfo(std::string_view line) {
     } else if (key == "vct") {
         // Korvessa Plus 1.0's switch for its threes search: both brains ignore it.
     }
+}
+
+void CommandLoop::ReadRuleValue() {
+    options_.renju = ReadRule(options_.ruleValue, brain_.PlaysRenju(), yixinBoard_).renju;
+}
+
+// Yixin-Board begins every engine's input with "info show_detail 3" and "yxshowinfo";
+// Piskvork and qpiskvork begin with START. The rule may already have come.
+void CommandLoop::NoteYixinLaunchLine() {
+    if (startSeen_ || yixinBoard_) return;
+    yixinBoard_ = true;
+    ReadRuleValue();
 }
 
 // The two limits Yixin-Board reads to shape its settings dialog.
@@ -240,10 +257,10 @@ LoopStep CommandLoop::HandleCommand(std::string_view line) {
             HandleYixinSwap2Step(3);
             break;
         case Command::YXSHOWFORBID:
-            // No point is forbidden under the rules the engine plays.
-            Reply("FORBID .");
+            Reply(brain_.ForbidReply(gameRecord, sessionSettings, options_));
             break;
         case Command::YXSHOWINFO:
+            NoteYixinLaunchLine();
             HandleShowInfo();
             break;
         case Command::YXHASHCLEAR:

@@ -53,11 +53,18 @@ private:
     LoopStep HandleSwap2Board();
     void HandleYixinSwap2Step(int32_t step);
 
+    // Sets options_.renju from the rule value and the manager as the loop knows them.
+    void ReadRuleValue();
+    // Yixin-Board's launch lines (info show_detail, yxshowinfo) before any START.
+    void NoteYixinLaunchLine();
+
     Brain& brain_;
     InputSource& input_;
     ManagerOptions options_;
-    // An INFO rule with bits the engine does not play: the next move request says so.
+    // An INFO rule arrived: the next move request prints its note, if it has one.
     bool ruleNotePending_ = false;
+    bool startSeen_ = false;   // a START or RECTSTART has been read
+    bool yixinBoard_ = false;  // the input began as Yixin-Board's does: its INFO rule 2 is renju
 };
 
 // Korvessa on the console: what pbrain-korvessa runs.

@@ -18,6 +18,7 @@ struct ManagerOptions {
     int64_t timeLeftMs = 0;      // INFO time_left as last sent
     bool timeLeftSent = false;   // a time_left arrived in this session
     int32_t ruleValue = 0;       // INFO rule as last sent, all its bits
+    bool renju = false;          // the rule value asks for renju, and the brain plays it
 };
 
 }  // namespace protocol

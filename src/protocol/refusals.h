@@ -20,4 +20,17 @@ bool HasUnsupportedRuleBits(int32_t ruleValue);
 // value and what the engine plays instead.
 std::string UnsupportedRuleMessage(int32_t ruleValue);
 
+// How an engine reads an INFO rule value.
+struct RuleReading {
+    bool renju;        // renju is played
+    std::string note;  // the MESSAGE line for the next move request; empty: none
+};
+
+// An engine that does not play renju reads every bit but 1 as unsupported, with the
+// note above. One that plays renju plays it for bit 4, and for bit 2 when the manager
+// is Yixin-Board (its Free Renju); renju then wins over bits 1 and 8. Its note names
+// only the bits it does not play (2 outside Yixin-Board, Piskvork's continuous game;
+// 8, caro; unknown bits) and what it plays instead.
+RuleReading ReadRule(int32_t ruleValue, bool playsRenju, bool yixinBoard);
+
 }  // namespace protocol

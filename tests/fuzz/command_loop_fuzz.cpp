@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "board/candidate_table.h"
+#include "forbid_line.h"
 #include "board/evaluation.h"
 #include "board/rules.h"
 #include "platform/console.h"
@@ -146,6 +147,28 @@ bool IsAnalysisLine(std::string_view line) {
     return false;
 }
 
+// A FORBID answer: Korvessa forbids nothing; Korvessa Plus names empty cells on the
+// board, each once.
+void CheckForbidLine(std::string_view line) {
+#ifndef KORVESSA_FUZZ_PLUS
+    if (line != "FORBID .") Fail("Korvessa forbids no point", line);
+#else
+    const protocol::GameRecord& record = protocol::gameRecord;
+    const int32_t size = protocol::sessionSettings.boardSize;
+    bool named[protocol::MAX_MOVES] = {};
+    for (int32_t i = 0; i < fuzz_support::ForbidPointCount(line); ++i) {
+        int32_t x = 0, y = 0;
+        fuzz_support::ForbidPoint(line, i, x, y);
+        if (x >= size || y >= size) Fail("a forbidden point off the board", line);
+        const int32_t code = protocol::MoveCode(x, y);
+        if (named[code]) Fail("a forbidden point named twice", line);
+        named[code] = true;
+        for (int32_t m = 0; m < record.count; ++m)
+            if (record.moves[m] == code) Fail("a forbidden point on a stone", line);
+    }
+#endif
+}
+
 // Every line the engine prints is a message, OK, an error, UNKNOWN, SWAP, FORBID, an
 // analysis line, the about line, a move, or the two or three stones of a swap2 answer.
 // A move is printed right after it was appended to the record: it must be the record's
@@ -157,9 +180,9 @@ void CheckLine(std::string_view line) {
     static const std::string aboutLine(protocol::ABOUT_LINE);
 #endif
     if (line.starts_with("MESSAGE ") || line == "OK" || line == "ERROR" || line.starts_with("ERROR ") ||
-        line.starts_with("UNKNOWN ") || line == "SWAP" || line == "FORBID ." || IsAnalysisLine(line) ||
-        line == aboutLine)
+        line.starts_with("UNKNOWN ") || line == "SWAP" || IsAnalysisLine(line) || line == aboutLine)
         return;
+    if (fuzz_support::IsForbidLine(line)) return CheckForbidLine(line);
     int32_t x = 0, y = 0;
     if (ReadMoveLine(line, x, y)) return CheckRecordedMove(line, x, y, protocol::gameRecord.count - 1);
     if (!CheckStonePairs(line)) Fail("not a protocol line", line);

@@ -57,9 +57,11 @@ struct ManagerSession : testing::Test {
     }
     // The lines printed, greeting left out. Each Run is a new command loop over the
     // same game record and settings, as in one process.
-    std::vector<std::string> Run(const std::string& input) {
+    std::vector<std::string> Run(const std::string& input) { return RunWith(brain, input); }
+    // The same with another brain behind the loop.
+    std::vector<std::string> RunWith(protocol::Brain& other, const std::string& input) {
         StringInput source(input);
-        protocol::CommandLoop loop(brain, source);
+        protocol::CommandLoop loop(other, source);
         out.str("");
         platform::console = {nullptr, &out};
         EXPECT_EQ(loop.Run(), 0);
@@ -67,7 +69,7 @@ struct ManagerSession : testing::Test {
         std::vector<std::string> lines;
         std::istringstream printed(out.str());
         for (std::string line; std::getline(printed, line);) lines.push_back(line);
-        if (!lines.empty() && lines.front() == protocol::GREETING) lines.erase(lines.begin());
+        if (!lines.empty() && lines.front() == other.Greeting()) lines.erase(lines.begin());
         return lines;
     }
 };

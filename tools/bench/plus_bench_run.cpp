@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "common/plus_rule.h"
 #include "platform/random.h"
 #include "plus/plus_brain.h"
 #include "plus/search/search.h"
@@ -46,7 +47,7 @@ PositionResult RunOne(const tools::Position& position, int64_t nodes, int64_t tu
         code = protocol::MoveCode(position.size / 2, position.size / 2);
         result.outcome = "opening";
     } else {
-        plus::board::PatternBoard board = plus::BoardOfRecord(record, position.size, position.exactFive);
+        plus::board::PatternBoard board = plus::BoardOfRecord(record, position.size, tools::PlusRule(position));
         auto search = turnMs > 0 ? std::make_unique<plus::Search>(SteadyMs, nullptr)
                                  : std::make_unique<plus::Search>([] { return int64_t(0); }, nullptr);
         search->Table().Resize(plus::TableBytesForMemory(turnMs > 0 ? 0 : 16 << 20));

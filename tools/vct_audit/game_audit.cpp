@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/plus_rule.h"
 #include "plus/plus_brain.h"
 #include "plus/search/threats.h"
 #include "protocol/session.h"
@@ -20,7 +21,7 @@ constexpr int32_t MAX_FORCED_MOVES = 64;
 board::PatternBoard BoardAfter(const tools::Position& game, int32_t stones) {
     protocol::GameRecord record{};
     for (int32_t i = 0; i < stones; ++i) record.moves[record.count++] = game.moves[i];
-    return plus::BoardOfRecord(record, game.size, game.exactFive);
+    return plus::BoardOfRecord(record, game.size, tools::PlusRule(game));
 }
 
 std::string Field(const std::string& comment, const std::string& key) {
