@@ -39,20 +39,29 @@ TEST(Psq, EngineNamesFromCommandLines) {
 }
 
 TEST(ResultLine, RoundTrip) {
-    const std::string line = "15 free 7,7 8,8 " + FormatResultTail("R1", 12, 1, -1, "full board", 225);
-    EXPECT_EQ(line, "15 free 7,7 8,8 # game 12 run=R1 first=engine2 winner=none reason=full-board moves=225");
+    const std::string line = "15 free 7,7 8,8 " + FormatResultTail("R1", 12, 1, -1, 2, "full board", 225);
+    EXPECT_EQ(line,
+              "15 free 7,7 8,8 # game 12 run=R1 first=engine2 winner=none opening=2 reason=full-board moves=225");
     GameResultLine r;
     ASSERT_TRUE(ParseResultLine(line, r));
     EXPECT_EQ(r.run, "R1");
     EXPECT_EQ(r.number, 12);
     EXPECT_EQ(r.firstEngine, 1);
     EXPECT_EQ(r.winner, -1);
-    // A line from before runs had names.
+    EXPECT_EQ(r.opening, 2);
+    EXPECT_EQ(r.reason, "full-board");
+    // Lines from before runs had names and before the opening was recorded.
     ASSERT_TRUE(ParseResultLine("9 free # game 1 first=engine1 winner=engine2 reason=illegal-move moves=0", r));
     EXPECT_EQ(r.run, "");
     EXPECT_EQ(r.winner, 1);
+    EXPECT_EQ(r.opening, -1);
+    EXPECT_EQ(r.reason, "illegal-move");
+    ASSERT_TRUE(ParseResultLine("15 free 7,7 # game 1 run=R first=engine1 winner=engine1 reason=five moves=1", r));
+    EXPECT_EQ(r.opening, -1);
     for (const char* bad : {"15 free 7,7", "# game x first=engine1 winner=none", "# game 3 first=engine3 winner=none",
-                            "# game 3 first=engine1 winner=nobody", "# game 0 first=engine1 winner=none"})
+                            "# game 3 first=engine1 winner=nobody", "# game 0 first=engine1 winner=none",
+                            "# game 3 first=engine1 winner=none opening=-1", "# game 3 first=engine1 winner=none opening=2x",
+                            "# game 3 first=engine1 winner=none opening= reason=five"})
         EXPECT_FALSE(ParseResultLine(bad, r)) << bad;
 }
 

@@ -343,8 +343,8 @@ int Run(int argc, char** argv) {
         PrintGame(setup, outcome);
         if (out != nullptr) {
             std::fprintf(out, "%s %s\n", tools::FormatPosition(setup.size, setup.rule, outcome.moves).c_str(),
-                         FormatResultTail(run, setup.number, setup.firstEngine, outcome.winner, outcome.reason,
-                                          outcome.moves.size())
+                         FormatResultTail(run, setup.number, setup.firstEngine, outcome.winner, setup.opening.size(),
+                                          outcome.reason, outcome.moves.size())
                              .c_str());
             std::fflush(out);
         }

@@ -46,13 +46,13 @@ Model ChooseModel(const ResultTally& tally, bool paired) {
 }
 
 std::string FormatResultTail(const std::string& run, int32_t number, int32_t firstEngine, int32_t winner,
-                             const std::string& reason, size_t moves) {
+                             size_t opening, const std::string& reason, size_t moves) {
     std::string word = reason;
     for (char& c : word)
         if (c == ' ') c = '-';
     return "# game " + std::to_string(number) + " run=" + run + " first=" + EngineWord(firstEngine) +
-           " winner=" + (winner < 0 ? "none" : EngineWord(winner)) + " reason=" + word +
-           " moves=" + std::to_string(moves);
+           " winner=" + (winner < 0 ? "none" : EngineWord(winner)) + " opening=" + std::to_string(opening) +
+           " reason=" + word + " moves=" + std::to_string(moves);
 }
 
 bool ParseResultLine(std::string_view line, GameResultLine& result) {
@@ -63,6 +63,13 @@ bool ParseResultLine(std::string_view line, GameResultLine& result) {
     if (ec != std::errc() || result.number < 1) return false;
     tail = line.substr(hash + 6);
     result.run = std::string(FieldValue(tail, "run"));
+    result.reason = std::string(FieldValue(tail, "reason"));
+    result.opening = -1;
+    if (tail.find(" opening=") != std::string_view::npos) {
+        const std::string_view opening = FieldValue(tail, "opening");
+        const auto read = std::from_chars(opening.data(), opening.data() + opening.size(), result.opening);
+        if (read.ec != std::errc() || read.ptr != opening.data() + opening.size() || result.opening < 0) return false;
+    }
     return ReadEngine(FieldValue(tail, "first"), result.firstEngine) && result.firstEngine >= 0 &&
            ReadEngine(FieldValue(tail, "winner"), result.winner);
 }

@@ -28,17 +28,22 @@ void AddResult(ResultTally& tally, const std::string& run, int32_t gameNumber, i
 // swapped pairs and none is left without its partner, the trinomial otherwise.
 Model ChooseModel(const ResultTally& tally, bool paired);
 
-// What --merge needs from one --out line: the part after " # ".
+// What --merge and the tuner need from one --out line: the part after " # ".
 struct GameResultLine {
     std::string run;   // empty in files written before runs were named
     int32_t number = 0;
     int32_t firstEngine = 0;
     int32_t winner = -1;
+    int32_t opening = -1;  // the opening's stones; -1 in files written before they were recorded
+    std::string reason;    // as FormatResultTail writes it ("five", "full-board", "time", ...)
 };
 
-// The tail of an --out line: "# game N run=R first=engineK winner=engineK|none reason=WORD moves=M".
+// The tail of an --out line:
+// "# game N run=R first=engineK winner=engineK|none opening=K reason=WORD moves=M", where
+// K counts the opening's stones, the first K of the line's moves. WORD is the reason with
+// its spaces as dashes.
 std::string FormatResultTail(const std::string& run, int32_t number, int32_t firstEngine, int32_t winner,
-                             const std::string& reason, size_t moves);
+                             size_t opening, const std::string& reason, size_t moves);
 
 // Reads the result out of a whole --out line; false when the line holds none.
 bool ParseResultLine(std::string_view line, GameResultLine& result);
