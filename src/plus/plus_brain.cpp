@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/console.h"
+#include "plus/board/hand_values.h"
 #include "platform/tick.h"
 #include "protocol/move_request.h"
 #include "search/analysis_lines.h"
@@ -26,6 +27,8 @@ TimeManager::Clock TickClock() {
 }
 
 }  // namespace
+
+double WinRateScale(bool exactFive) { return board::HandValuesFor(exactFive).winRateScale; }
 
 int32_t MatePlies(int32_t score) {
     if (score >= WIN_MIN) return MATE - score;
@@ -130,11 +133,13 @@ int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const p
     // show_detail: the analysis block that graphical managers draw, after each finished
     // iteration.
     const bool detail = options.showDetail >= 1;
+    // The side to move's rule under renju (black's is exact five).
+    const double scale = WinRateScale(board::ExactFiveFor(board.GetRule(), board.SideToMove()));
     if (detail) {
-        limits.onIteration = [](const IterationReport& r) {
+        limits.onIteration = [scale](const IterationReport& r) {
             const search::BoardCell best{protocol::CodeX(r.move), protocol::CodeY(r.move)};
             search::PrintAnalysis(
-                {r.pvIndex, r.pvCount, r.depth, r.score, std::span(&best, 1), PLUS_WIN_RATE_SCALE,
+                {r.pvIndex, r.pvCount, r.depth, r.score, std::span(&best, 1), scale,
                  MatePlies(r.score)});
         };
     }
@@ -143,7 +148,7 @@ int32_t PlusBrain::ChooseMoveShowing(const protocol::GameRecord& record, const p
     auto printChosen = [&] {
         if (!detail) return;
         const search::BoardCell cell{protocol::CodeX(last_.move), protocol::CodeY(last_.move)};
-        search::PrintAnalysis({0, 1, 1, last_.score, std::span(&cell, 1), PLUS_WIN_RATE_SCALE,
+        search::PrintAnalysis({0, 1, 1, last_.score, std::span(&cell, 1), scale,
                                MatePlies(last_.score)});
     };
     switch (last_.outcome) {

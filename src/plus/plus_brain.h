@@ -18,10 +18,9 @@ namespace plus {
 #define KORVESSA_PLUS_VERSION "0"
 #endif
 
-// The scale of Korvessa Plus's win-rate curve (search::WinRate) in the analysis lines:
-// its evaluation as reported. For now its evaluation's own scale as Korvessa reads it,
-// until it is fitted to game results.
-constexpr double PLUS_WIN_RATE_SCALE = 400;
+// The scale of Korvessa Plus's win-rate curve (search::WinRate) in the analysis lines for
+// a rule: the hand-set one, or the one fitted with the tables (hand_values.h).
+double WinRateScale(bool exactFive);
 
 // The distance a proven score keeps (MATE - plies to the five): plies, negative for a
 // loss; 0 for a score that proves nothing.

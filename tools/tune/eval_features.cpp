@@ -48,7 +48,7 @@ Tables HandTables(bool exactFive) {
         t.eval[size_t(CELL_OFFSET + i)] = values.cellValue[i];
         t.order[size_t(LINE_ENTRIES + i)] = values.cellScore[i];
     }
-    for (int32_t s = 0; s < THREAT_ENTRIES; ++s) t.eval[size_t(THREAT_OFFSET + s)] = plus::eval::ThreatValue(s);
+    for (int32_t s = 0; s < THREAT_ENTRIES; ++s) t.eval[size_t(THREAT_OFFSET + s)] = plus::eval::ThreatValue(s, exactFive);
     return t;
 }
 

@@ -1,41 +1,9 @@
 #include "plus/eval/evaluation.h"
 
-#include <array>
-#include <cstddef>
-
 namespace plus::eval {
 namespace {
 
 using board::Stone;
-
-// Hand-set: the worth of each part of the state, then the table over their combinations.
-constexpr int32_t OWN_FOUR_VALUE = 40;
-constexpr int32_t OWN_DOUBLE_VALUE = 250;
-constexpr int32_t THEIR_OPEN_THREE_VALUE = -350;
-constexpr int32_t THEIR_FOUR_VALUE = -30;
-constexpr int32_t THEIR_DOUBLE_VALUE = -200;
-
-constexpr std::array<int32_t, THREAT_STATES> MakeThreatTable() {
-    std::array<int32_t, THREAT_STATES> table{};
-    for (int32_t s = 0; s < THREAT_STATES; ++s) {
-        int32_t v = 0;
-        if (s & OWN_FOUR) v += OWN_FOUR_VALUE;
-        if (s & OWN_DOUBLE) v += OWN_DOUBLE_VALUE;
-        if (s & THEIR_FOUR) v += THEIR_FOUR_VALUE;
-        if (s & THEIR_DOUBLE) v += THEIR_DOUBLE_VALUE;
-        if (s & THEIR_OPEN_THREE) {
-            // An open three to answer costs less when fours can answer it first.
-            v += (s & OWN_FOUR) ? THEIR_OPEN_THREE_VALUE / 2 : THEIR_OPEN_THREE_VALUE;
-        }
-        table[size_t(s)] = v;
-    }
-    return table;
-}
-constexpr std::array<int32_t, THREAT_STATES> THREAT_TABLE = MakeThreatTable();
-
-}  // namespace
-
-namespace {
 
 // Cells that make two threats at once: under renju black's double threes are (mostly)
 // forbidden, so only its four-threes count.
@@ -59,11 +27,12 @@ int32_t ThreatState(const board::PatternBoard& board) {
     return s;
 }
 
-int32_t ThreatValue(int32_t state) { return THREAT_TABLE[size_t(state)]; }
+int32_t ThreatValue(int32_t state, bool exactFive) { return board::HandValuesFor(exactFive).threatValue[state]; }
 
 int32_t Evaluate(const board::PatternBoard& board) {
     const Stone me = board.SideToMove();
-    return board.ValueSum(me) - board.ValueSum(board::Opponent(me)) + ThreatValue(ThreatState(board));
+    return board.ValueSum(me) - board.ValueSum(board::Opponent(me)) +
+           ThreatValue(ThreatState(board), board::ExactFiveFor(board.GetRule(), me));
 }
 
 }  // namespace plus::eval

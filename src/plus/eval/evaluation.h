@@ -4,22 +4,23 @@
 // four to make, a four-three or double-three point, an open three to answer).
 #include <cstdint>
 
+#include "plus/board/hand_values.h"
 #include "plus/board/pattern_board.h"
 
 namespace plus::eval {
 
-// The threat state of the side to move as an index into the threat table.
-enum ThreatBit : int32_t {
-    OWN_FOUR = 1,         // the side to move can make a four
-    OWN_DOUBLE = 2,       // ... has a four-three or double-three point
-    THEIR_OPEN_THREE = 4, // the opponent has an open-four point
-    THEIR_FOUR = 8,       // the opponent can make a four
-    THEIR_DOUBLE = 16,    // the opponent has a four-three or double-three point
-};
-constexpr int32_t THREAT_STATES = 32;
+// The threat state of the side to move (hand_values.h: ThreatBit) as an index into the
+// threat values.
+using board::THREAT_STATES;
+using board::OWN_FOUR;
+using board::OWN_DOUBLE;
+using board::THEIR_OPEN_THREE;
+using board::THEIR_FOUR;
+using board::THEIR_DOUBLE;
 
 int32_t ThreatState(const board::PatternBoard& board);
-int32_t ThreatValue(int32_t state);
+// The value of a threat state under a rule's values (the side to move's, under renju).
+int32_t ThreatValue(int32_t state, bool exactFive);
 
 int32_t Evaluate(const board::PatternBoard& board);
 
