@@ -31,8 +31,9 @@ OrderCounts CountOrder(const PatternBoard& board, int32_t cell) {
     const Stone me = board.SideToMove();
     for (const Stone side : {BLACK, WHITE}) {
         const int32_t weight = side == me ? 2 : 1;
-        for (int32_t d = 0; d < 4; ++d) counts[size_t(board.LineOf(cell, d, side))] += weight;
-        counts[size_t(LINE_ENTRIES + board.ClassOf(cell, side))] += weight;
+        auto add = [&](size_t entry) { counts[entry] = int8_t(counts[entry] + weight); };
+        for (int32_t d = 0; d < 4; ++d) add(size_t(board.LineOf(cell, d, side)));
+        add(size_t(LINE_ENTRIES + board.ClassOf(cell, side)));
     }
     return counts;
 }

@@ -51,7 +51,9 @@ constexpr bool FittedOrderEntry(int32_t entry) {
 }
 
 using EvalCounts = std::array<int32_t, EVAL_ENTRIES>;
-using OrderCounts = std::array<int32_t, ORDER_ENTRIES>;
+// At most 12 a class (two lines of one class counted twice, and the cell class), so a byte
+// each: a training set holds a candidate list for every position.
+using OrderCounts = std::array<int8_t, ORDER_ENTRIES>;
 
 // The evaluation's counts for the side to move.
 EvalCounts CountEvaluation(const plus::board::PatternBoard& board);
