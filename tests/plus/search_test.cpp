@@ -230,8 +230,8 @@ TEST(PlusSearch, SameSearchFromTheSamePosition) {
         int32_t stones;
         int32_t depth;
     };
-    // The last is a loss in ten plies at depth 4.
-    const Position positions[] = {{15, false, 1, 12, 3}, {20, true, 8, 20, 3}, {15, false, 7, 14, 4}};
+    // The last is a proven win (in eleven plies) at depth 4.
+    const Position positions[] = {{15, false, 3, 12, 3}, {20, true, 8, 20, 3}, {15, false, 7, 14, 4}};
     for (const Position& p : positions) {
         auto board = Game(p.size, p.exactFive, p.seed, p.stones);
         SCOPED_TRACE(BoardText(*board));
@@ -274,7 +274,7 @@ TEST(PlusSearch, StoppedAnywhereTheBoardIsUnchanged) {
 
 // Two searches at once in two threads, on two positions, give what each gives alone.
 TEST(PlusSearch, TwoSearchesInTwoThreadsGiveWhatEachGivesAlone) {
-    auto a = Game(15, false, 1, 12);
+    auto a = Game(15, false, 2, 12);
     auto b = Game(20, true, 4, 9);
     constexpr int64_t NODES = 8000;
     const SearchLimits limits = NodeLimit(NODES);

@@ -71,7 +71,7 @@ Tables Perturbed(const Tables& hand, uint32_t seed) {
 }
 
 TEST(TuneFit, RecoversTheTablesOfASyntheticSet) {
-    const Tables hand = HandTables(false);
+    const Tables hand = HandSetTables();
     const Tables truth = Perturbed(hand, 7);
     constexpr double SCALE = 300;
     constexpr double TEMPERATURE = 50;
@@ -140,7 +140,7 @@ TEST(TuneFit, RecoversTheTablesOfASyntheticSet) {
 }
 
 TEST(TuneFit, TheScaleFitFindsTheScaleOfItsData) {
-    const Tables hand = HandTables(false);
+    const Tables hand = HandSetTables();
     std::vector<EvalSample> samples;
     for (const PatternBoard& b : RandomPositions(300, false, 5)) {
         const EvalCounts counts = CountEvaluation(b);
@@ -150,9 +150,9 @@ TEST(TuneFit, TheScaleFitFindsTheScaleOfItsData) {
 }
 
 TEST(TunedTablesFile, WrittenTablesReadBack) {
-    Tables t = Perturbed(HandTables(true), 3);
+    Tables t = Perturbed(HandSetTables(), 3);
     t.eval[size_t(THREAT_OFFSET + 5)] = -1234.6;
-    const std::vector<TunedRule> rules = {RoundTables("free", 412.46, HandTables(false)), RoundTables("exact", 87.0, t)};
+    const std::vector<TunedRule> rules = {RoundTables("free", 412.46, HandSetTables()), RoundTables("exact", 87.0, t)};
     const std::string text = FormatTunedTables({"data: set.txt {with braces} and \"quotes\"", "made by: a command"}, rules);
     std::vector<TunedRule> read;
     ASSERT_EQ(ReadTunedTables(text, read), "");

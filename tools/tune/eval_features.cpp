@@ -38,8 +38,9 @@ OrderCounts CountOrder(const PatternBoard& board, int32_t cell) {
     return counts;
 }
 
-Tables HandTables(bool exactFive) {
-    const plus::board::HandValues& values = plus::board::HandValuesFor(exactFive);
+namespace {
+
+Tables TablesOf(const plus::board::HandValues& values) {
     Tables t;
     for (int32_t i = 0; i < LINE_ENTRIES; ++i) {
         t.eval[size_t(LINE_OFFSET + i)] = values.lineValue[i];
@@ -49,9 +50,15 @@ Tables HandTables(bool exactFive) {
         t.eval[size_t(CELL_OFFSET + i)] = values.cellValue[i];
         t.order[size_t(LINE_ENTRIES + i)] = values.cellScore[i];
     }
-    for (int32_t s = 0; s < THREAT_ENTRIES; ++s) t.eval[size_t(THREAT_OFFSET + s)] = plus::eval::ThreatValue(s, exactFive);
+    for (int32_t s = 0; s < THREAT_ENTRIES; ++s) t.eval[size_t(THREAT_OFFSET + s)] = values.threatValue[s];
     return t;
 }
+
+}  // namespace
+
+Tables HandTables(bool exactFive) { return TablesOf(plus::board::HandValuesFor(exactFive)); }
+
+Tables HandSetTables() { return TablesOf(plus::board::HandSetValues()); }
 
 double Dot(const EvalCounts& counts, const std::array<double, EVAL_ENTRIES>& eval) {
     double v = 0;

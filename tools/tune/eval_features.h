@@ -67,8 +67,10 @@ struct Tables {
     std::array<double, ORDER_ENTRIES> order{};
 };
 
-// Korvessa Plus's hand-set tables of a rule.
+// The tables Korvessa Plus plays with under a rule (tuned ones when the build has them: a
+// round starts from the build's tables), and the hand-set ones.
 Tables HandTables(bool exactFive);
+Tables HandSetTables();
 
 double Dot(const EvalCounts& counts, const std::array<double, EVAL_ENTRIES>& eval);
 double Dot(const OrderCounts& counts, const std::array<double, ORDER_ENTRIES>& order);

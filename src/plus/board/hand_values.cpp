@@ -107,4 +107,6 @@ constexpr HandValues EXACT_VALUES = HAND;
 
 const HandValues& HandValuesFor(bool exactFive) { return exactFive ? EXACT_VALUES : FREE_VALUES; }
 
+const HandValues& HandSetValues() { return HAND; }
+
 }  // namespace plus::board

@@ -30,6 +30,9 @@ struct HandValues {
     bool tuned;  // fitted by korvessa-tune
 };
 
+// The values the build plays with under a rule (the tuned ones when it has them).
 const HandValues& HandValuesFor(bool exactFive);
+// The hand-set values, whatever the build plays with.
+const HandValues& HandSetValues();
 
 }  // namespace plus::board
