@@ -5,13 +5,15 @@
 
 namespace tools {
 
-inline plus::board::Rule PlusRule(const Position& position) {
-    switch (RuleOf(position)) {
+inline plus::board::Rule PlusRule(Rule rule) {
+    switch (rule) {
         case Rule::RENJU: return plus::board::Rule::RENJU;
         case Rule::EXACT: return plus::board::Rule::EXACT_FIVE;
         case Rule::FREE: break;
     }
     return plus::board::Rule::FREE;
 }
+
+inline plus::board::Rule PlusRule(const Position& position) { return PlusRule(RuleOf(position)); }
 
 }  // namespace tools

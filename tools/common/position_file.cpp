@@ -1,28 +1,11 @@
 #include "common/position_file.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "common/text_fields.h"
 
 namespace tools {
 namespace {
-
-bool ParseInt(std::string_view text, int32_t& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-// Parses "x,y" with both coordinates on a board of the given size.
-bool ParseMove(std::string_view word, int32_t size, int32_t& code) {
-    const auto comma = word.find(',');
-    if (comma == std::string_view::npos) return false;
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!ParseInt(word.substr(0, comma), x) || !ParseInt(word.substr(comma + 1), y)) return false;
-    if (x < 0 || x >= size || y < 0 || y >= size) return false;
-    code = x + 20 * y;
-    return true;
-}
 
 std::string ParseLine(std::string_view line, int32_t number, Position& position) {
     std::istringstream words{std::string(line)};
@@ -38,7 +21,7 @@ std::string ParseLine(std::string_view line, int32_t number, Position& position)
     bool seen[400] = {};
     while (words >> word) {
         int32_t code = 0;
-        if (!ParseMove(word, position.size, code)) return "move '" + word + "' is not x,y on the board";
+        if (!ParseCell(word, position.size, code)) return "move '" + word + "' is not x,y on the board";
         if (seen[code]) return "move '" + word + "' repeats an occupied cell";
         seen[code] = true;
         position.moves.push_back(code);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "common/position_file.h"
+#include "common/text_fields.h"
 #include "match/engine_process.h"
 #include "match/game.h"
 #include "match/game_pool.h"
@@ -58,15 +58,6 @@ std::string DefaultEngine() {
     return ShellQuote(exe.substr(0, exe.rfind('/') + 1) + "pbrain-korvessa");
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
 // The openings of the match, one per pair; an empty list plays from the empty board.
 int LoadOpenings(const Options& options, uint64_t seed, std::vector<tools::Position>& openings) {
     if (options.randomStones > 0) {
@@ -75,7 +66,7 @@ int LoadOpenings(const Options& options, uint64_t seed, std::vector<tools::Posit
     }
     if (options.openingsPath.empty()) return 0;
     std::string text;
-    if (!ReadWholeFile(options.openingsPath, text))
+    if (!tools::ReadWholeFile(options.openingsPath, text))
         return FileError("cannot read the openings file '" + options.openingsPath + "'");
     OpeningSet set = ParseOpenings(text, options.size, options.rule);
     for (const std::string& warning : set.warnings)
@@ -241,7 +232,7 @@ int Merge(const Options& options) {
     int32_t runs = 0;
     for (const std::string& path : options.mergeFiles) {
         std::string text;
-        if (!ReadWholeFile(path, text)) return FileError("cannot read '" + path + "'");
+        if (!tools::ReadWholeFile(path, text)) return FileError("cannot read '" + path + "'");
         std::vector<std::string> seen;
         std::istringstream lines(text);
         std::string line;

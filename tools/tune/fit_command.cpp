@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "common/text_fields.h"
 #include "tune/fit.h"
 #include "tune/positions_command.h"
 #include "tune/training_set.h"
@@ -75,15 +75,13 @@ int RunFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         std::fprintf(err, "korvessa-tune fit: %s\n%s", setPath.empty() ? "no training set" : "no --out file", FIT_USAGE);
         return EXIT_USAGE;
     }
-    std::ifstream in(setPath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!tools::ReadWholeFile(setPath, text)) {
         std::fprintf(err, "korvessa-tune fit: cannot read %s\n", setPath.c_str());
         return EXIT_FILE;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     TrainingSet set;
-    const std::string error = ReadTrainingSet(text.str(), set);
+    const std::string error = ReadTrainingSet(text, set);
     if (!error.empty()) {
         std::fprintf(err, "korvessa-tune fit: %s: %s\n", setPath.c_str(), error.c_str());
         return EXIT_FILE;

@@ -1,17 +1,11 @@
 #include "tune/game_record.h"
 
-#include <charconv>
 
+#include "common/text_fields.h"
 #include "match/result_tally.h"
 
 namespace tune {
 namespace {
-
-bool ParseInt(std::string_view text, int32_t& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 // The next space-separated word of text, taken off its front; empty at the end.
 std::string_view NextWord(std::string_view& text) {
@@ -30,7 +24,7 @@ std::string_view NextWord(std::string_view& text) {
 // "SIZE RULE x,y ..." in the position file's words, where the moves may fill the board.
 std::string ParseMoves(std::string_view head, GameRecord& game) {
     const std::string_view sizeWord = NextWord(head);
-    if (!ParseInt(sizeWord, game.size) || game.size < 5 || game.size > 20)
+    if (!tools::ParseInt(sizeWord, game.size) || game.size < 5 || game.size > 20)
         return "board size must be 5..20, got '" + std::string(sizeWord) + "'";
     const std::string_view rule = NextWord(head);
     if (rule == "free") game.rule = tools::Rule::FREE;
@@ -39,13 +33,8 @@ std::string ParseMoves(std::string_view head, GameRecord& game) {
     else return "rule must be 'free', 'exact' or 'renju', got '" + std::string(rule) + "'";
     bool occupied[400] = {};
     for (std::string_view word = NextWord(head); !word.empty(); word = NextWord(head)) {
-        const auto comma = word.find(',');
-        int32_t x = -1;
-        int32_t y = -1;
-        if (comma == std::string_view::npos || !ParseInt(word.substr(0, comma), x) ||
-            !ParseInt(word.substr(comma + 1), y) || x < 0 || x >= game.size || y < 0 || y >= game.size)
-            return "move '" + std::string(word) + "' is not x,y on the board";
-        const int32_t code = x + 20 * y;
+        int32_t code = 0;
+        if (!tools::ParseCell(word, game.size, code)) return "move '" + std::string(word) + "' is not x,y on the board";
         if (occupied[code]) return "move '" + std::string(word) + "' repeats an occupied cell";
         occupied[code] = true;
         game.moves.push_back(code);

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/plus_rule.h"
 #include "plus/board/pattern_board.h"
 
 namespace tune {
@@ -18,14 +19,6 @@ uint64_t Mix(uint64_t hash, uint64_t value) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
-}
-
-pb::Rule BoardRule(tools::Rule rule) {
-    switch (rule) {
-        case tools::Rule::EXACT: return pb::Rule::EXACT_FIVE;
-        case tools::Rule::RENJU: return pb::Rule::RENJU;
-        default: return pb::Rule::FREE;
-    }
 }
 
 // The identity of a position: size, rule and each colour's stones, in bytes.
@@ -68,7 +61,7 @@ void AddPosition(Part& part, const TrainingPosition& stones, int32_t halves, int
 
 // Adds the game's positions to the part; with training set, leaves out those it holds.
 void AddGame(const GameRecord& game, Part& part, const Part* training, SetCounts& counts) {
-    auto board = std::make_unique<pb::PatternBoard>(game.size, BoardRule(game.rule));
+    auto board = std::make_unique<pb::PatternBoard>(game.size, tools::PlusRule(game.rule));
     TrainingPosition stones;
     stones.size = game.size;
     stones.rule = game.rule;

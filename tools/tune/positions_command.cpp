@@ -1,9 +1,8 @@
 #include "tune/positions_command.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "common/text_fields.h"
 #include "tune/game_record.h"
 #include "tune/position_set.h"
 #include "tune/training_set.h"
@@ -60,15 +59,6 @@ std::string ParseArgs(const std::vector<std::string>& args, PositionsOptions& op
     return {};
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
 std::vector<std::string> Comments(const std::vector<std::string>& args, const RecordReading& reading,
                                   const SetCounts& counts, const TrainingSet& set) {
     std::string command = "korvessa-tune positions";
@@ -99,7 +89,7 @@ int RunPositions(const std::vector<std::string>& args, std::FILE* out, std::FILE
     RecordReading reading;
     for (const std::string& path : options.records) {
         std::string text;
-        if (!ReadWholeFile(path, text)) {
+        if (!tools::ReadWholeFile(path, text)) {
             std::fprintf(err, "korvessa-tune positions: cannot read '%s'\n", path.c_str());
             return EXIT_FILE;
         }

@@ -1,33 +1,20 @@
 #include "tune/training_set.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "common/text_fields.h"
 
 namespace tune {
 namespace {
+
+using tools::ParseCell;
+using tools::ParseInt;
 
 constexpr std::string_view PART_TRAIN = "train";
 constexpr std::string_view PART_HELD_OUT = "held-out";
 
 std::string CellText(int32_t code) {
     return std::to_string(code % 20) + "," + std::to_string(code / 20);
-}
-
-bool ParseInt(std::string_view text, int32_t& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseCell(std::string_view word, int32_t size, int32_t& code) {
-    const auto comma = word.find(',');
-    int32_t x = -1;
-    int32_t y = -1;
-    if (comma == std::string_view::npos || !ParseInt(word.substr(0, comma), x) ||
-        !ParseInt(word.substr(comma + 1), y) || x < 0 || x >= size || y < 0 || y >= size)
-        return false;
-    code = x + 20 * y;
-    return true;
 }
 
 // Splits a line into its words.
