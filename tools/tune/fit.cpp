@@ -5,6 +5,7 @@
 #include <numeric>
 #include <random>
 
+#include "common/plus_rule.h"
 #include "plus/board/pattern_board.h"
 
 namespace tune {
@@ -12,12 +13,8 @@ namespace {
 
 using plus::board::PatternBoard;
 
-plus::board::Rule BoardRule(tools::Rule rule) {
-    return rule == tools::Rule::EXACT ? plus::board::Rule::EXACT_FIVE : plus::board::Rule::FREE;
-}
-
 PatternBoard BoardOf(const TrainingPosition& p) {
-    PatternBoard b(p.size, BoardRule(p.rule));
+    PatternBoard b(p.size, tools::PlusRule(p.rule));
     for (const int32_t code : p.black) b.PlayAs(plus::board::CodeToCell(code), plus::board::BLACK);
     for (const int32_t code : p.white) b.PlayAs(plus::board::CodeToCell(code), plus::board::WHITE);
     b.SetSideToMove(p.BlackToMove() ? plus::board::BLACK : plus::board::WHITE);
@@ -32,11 +29,14 @@ double CrossEntropy(double p, double result) {
     return -(result * std::log(p) + (1 - result) * std::log(1 - p));
 }
 
+using EvalTable = std::array<double, EVAL_ENTRIES>;
+using OrderTable = std::array<double, ORDER_ENTRIES>;
+
 // The softmax of the order scores of a sample's candidates.
-std::vector<double> Softmax(const OrderSample& s, const Tables& tables, double temperature) {
+std::vector<double> Softmax(const OrderSample& s, const OrderTable& order, double temperature) {
     std::vector<double> z(s.candidates.size());
     double top = -1e300;
-    for (size_t i = 0; i < z.size(); ++i) top = std::max(top, z[i] = Dot(s.candidates[i], tables.order) / temperature);
+    for (size_t i = 0; i < z.size(); ++i) top = std::max(top, z[i] = Dot(s.candidates[i], order) / temperature);
     double sum = 0;
     for (double& v : z) sum += v = std::exp(v - top);
     for (double& v : z) v /= sum;
@@ -128,25 +128,37 @@ void OrderSamples(const std::vector<TrainingPosition>& positions, tools::Rule ru
     }
 }
 
-double EvalLoss(const std::vector<EvalSample>& samples, const Tables& tables, double scale) {
+namespace {
+
+double EvalLossOf(const std::vector<EvalSample>& samples, const EvalTable& eval, double scale) {
     double sum = 0, weight = 0;
     for (const EvalSample& s : samples) {
-        sum += s.weight * CrossEntropy(Sigmoid(Dot(s.counts, tables.eval) / scale), s.result);
+        sum += s.weight * CrossEntropy(Sigmoid(Dot(s.counts, eval) / scale), s.result);
         weight += s.weight;
     }
     return weight > 0 ? sum / weight : 0;
 }
 
-double OrderLoss(const std::vector<OrderSample>& samples, const Tables& tables, double temperature) {
+double OrderLossOf(const std::vector<OrderSample>& samples, const OrderTable& order, double temperature) {
     double sum = 0, weight = 0;
     for (const OrderSample& s : samples) {
-        const std::vector<double> p = Softmax(s, tables, temperature);
+        const std::vector<double> p = Softmax(s, order, temperature);
         for (const auto& [index, count] : s.played) {
             sum -= count * std::log(std::max(p[size_t(index)], 1e-300));
             weight += count;
         }
     }
     return weight > 0 ? sum / weight : 0;
+}
+
+}  // namespace
+
+double EvalLoss(const std::vector<EvalSample>& samples, const Tables& tables, double scale) {
+    return EvalLossOf(samples, tables.eval, scale);
+}
+
+double OrderLoss(const std::vector<OrderSample>& samples, const Tables& tables, double temperature) {
+    return OrderLossOf(samples, tables.order, temperature);
 }
 
 // Golden-section search on the logarithm of the scale.
@@ -177,17 +189,14 @@ Tables FitTables(const Tables& start, const std::vector<EvalSample>& evalTrain, 
         report.evalHeldBefore = EvalLoss(evalHeld, t, scale);
         std::vector<bool> fitted(EVAL_ENTRIES);
         for (int32_t i = 0; i < EVAL_ENTRIES; ++i) fitted[size_t(i)] = FittedEvalEntry(i);
-        auto gradient = [scale](const EvalSample& s, const std::array<double, EVAL_ENTRIES>& params,
-                                std::vector<double>& grad) {
+        auto gradient = [scale](const EvalSample& s, const EvalTable& params, std::vector<double>& grad) {
             const double p = Sigmoid(Dot(s.counts, params) / scale);
             const double g = s.weight * (p - s.result) / scale;
             for (size_t i = 0; i < grad.size(); ++i) grad[i] += g * s.counts[i];
             return s.weight;
         };
-        auto loss = [scale](const std::vector<EvalSample>& samples, const std::array<double, EVAL_ENTRIES>& params) {
-            Tables probe;
-            probe.eval = params;
-            return EvalLoss(samples, probe, scale);
+        auto loss = [scale](const std::vector<EvalSample>& samples, const EvalTable& params) {
+            return EvalLossOf(samples, params, scale);
         };
         Descend(t.eval, start.eval, fitted, evalTrain, evalHeld, settings, "eval", gradient, loss, progress,
                 report.evalEpochs);
@@ -202,11 +211,8 @@ Tables FitTables(const Tables& start, const std::vector<EvalSample>& evalTrain, 
         // class stay as they are (and the fours' lines, as in the evaluation).
         std::vector<bool> fitted(ORDER_ENTRIES);
         for (int32_t i = 0; i < ORDER_ENTRIES; ++i) fitted[size_t(i)] = FittedOrderEntry(i);
-        auto gradient = [temperature](const OrderSample& s, const std::array<double, ORDER_ENTRIES>& params,
-                                      std::vector<double>& grad) {
-            Tables probe;
-            probe.order = params;
-            const std::vector<double> p = Softmax(s, probe, temperature);
+        auto gradient = [temperature](const OrderSample& s, const OrderTable& params, std::vector<double>& grad) {
+            const std::vector<double> p = Softmax(s, params, temperature);
             // The gradient of the moves' cross-entropy: (total x p - count) per candidate.
             std::vector<double> coefficient(s.candidates.size());
             double weight = 0;
@@ -221,10 +227,8 @@ Tables FitTables(const Tables& start, const std::vector<EvalSample>& evalTrain, 
             }
             return weight;
         };
-        auto loss = [temperature](const std::vector<OrderSample>& samples, const std::array<double, ORDER_ENTRIES>& params) {
-            Tables probe;
-            probe.order = params;
-            return OrderLoss(samples, probe, temperature);
+        auto loss = [temperature](const std::vector<OrderSample>& samples, const OrderTable& params) {
+            return OrderLossOf(samples, params, temperature);
         };
         Descend(t.order, start.order, fitted, orderTrain, orderHeld, settings, "order", gradient, loss, progress,
                 report.orderEpochs);

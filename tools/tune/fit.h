@@ -40,8 +40,7 @@ struct OrderSample {
     std::vector<std::pair<int32_t, double>> played;  // index into candidates, games that played it
 };
 
-// The set's positions of one rule (FREE or EXACT) as samples; false when the rule is not
-// one the fit knows.
+// The set's positions of one rule (FREE or EXACT) as samples, added to out.
 void EvalSamples(const std::vector<TrainingPosition>& positions, tools::Rule rule, std::vector<EvalSample>& out);
 void OrderSamples(const std::vector<TrainingPosition>& positions, tools::Rule rule, std::vector<OrderSample>& out);
 
