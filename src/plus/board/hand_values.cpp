@@ -96,16 +96,17 @@ constexpr HandValues TunedValues(const char* rule) {
     }
     return HAND;
 }
-constexpr HandValues FREE_VALUES = TunedValues("free");
-constexpr HandValues EXACT_VALUES = TunedValues("exact");
+constexpr HandValues FREE_PLAY = TunedValues("free");
+constexpr HandValues EXACT_PLAY = TunedValues("exact");
 #else
-constexpr HandValues FREE_VALUES = HAND;
-constexpr HandValues EXACT_VALUES = HAND;
+constexpr HandValues FREE_PLAY = HAND;
+constexpr HandValues EXACT_PLAY = HAND;
 #endif
 
 }  // namespace
 
-const HandValues& HandValuesFor(bool exactFive) { return exactFive ? EXACT_VALUES : FREE_VALUES; }
+constexpr HandValues FREE_VALUES = FREE_PLAY;
+constexpr HandValues EXACT_VALUES = EXACT_PLAY;
 
 const HandValues& HandSetValues() { return HAND; }
 

@@ -30,8 +30,11 @@ struct HandValues {
     bool tuned;  // fitted by korvessa-tune
 };
 
-// The values the build plays with under a rule (the tuned ones when it has them).
-const HandValues& HandValuesFor(bool exactFive);
+// The values the build plays with under a rule (the tuned ones when it has them), read at
+// every evaluation.
+extern const HandValues FREE_VALUES;
+extern const HandValues EXACT_VALUES;
+inline const HandValues& HandValuesFor(bool exactFive) { return exactFive ? EXACT_VALUES : FREE_VALUES; }
 // The hand-set values, whatever the build plays with.
 const HandValues& HandSetValues();
 

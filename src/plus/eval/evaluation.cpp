@@ -27,12 +27,10 @@ int32_t ThreatState(const board::PatternBoard& board) {
     return s;
 }
 
-int32_t ThreatValue(int32_t state, bool exactFive) { return board::HandValuesFor(exactFive).threatValue[state]; }
-
 int32_t Evaluate(const board::PatternBoard& board) {
     const Stone me = board.SideToMove();
     return board.ValueSum(me) - board.ValueSum(board::Opponent(me)) +
-           ThreatValue(ThreatState(board), board::ExactFiveFor(board.GetRule(), me));
+           board::HandValuesFor(board::ExactFiveFor(board.GetRule(), me)).threatValue[ThreatState(board)];
 }
 
 }  // namespace plus::eval

@@ -19,8 +19,6 @@ using board::THEIR_FOUR;
 using board::THEIR_DOUBLE;
 
 int32_t ThreatState(const board::PatternBoard& board);
-// The value of a threat state under a rule's values (the side to move's, under renju).
-int32_t ThreatValue(int32_t state, bool exactFive);
 
 int32_t Evaluate(const board::PatternBoard& board);
 

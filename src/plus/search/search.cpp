@@ -74,8 +74,6 @@ bool IsThreatMove(const PatternBoard& b, int32_t cell, Stone me) {
            AtLeast(b.ClassOf(cell, board::Opponent(me)), board::C_FOUR_THREE);
 }
 
-// Whether the side to move must skip black's forbidden points.
-bool ChecksFouls(const PatternBoard& b) { return b.Renju() && b.SideToMove() == board::BLACK; }
 
 bool MakesNothing(const PatternBoard& b, int32_t cell) {
     return b.ClassOf(cell, board::BLACK) == board::C_NONE && b.ClassOf(cell, board::WHITE) == board::C_NONE;
@@ -230,10 +228,9 @@ int32_t Search::WinByFours(int32_t ply, int32_t fours, int32_t* firstMove) {
         if (!board::MakesFour(b.ClassOf(v.forcedCell, me))) return 0;
         cells[count++] = v.forcedCell;
     } else {
-        const bool fouls = ChecksFouls(b);
         for (const board::CellClass c : {board::C_FOUR_THREE, board::C_FOUR_PLUS, board::C_FOUR})
             b.CellsOf(me, c).ForEach([&](int32_t cell) {
-                if (!fouls || b.IsLegal(cell, me)) cells[count++] = cell;
+                if (b.IsLegal(cell, me)) cells[count++] = cell;
             });
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -315,13 +312,9 @@ int32_t Search::Node(int32_t ply, int32_t depth, int32_t alpha, int32_t beta, bo
         count = DefenceMoves(b, verdict.threat, cells);
         if (count == 0) return verdict.threat == Threat::OPEN_THREE ? LossIn(ply, 4) : LossIn(ply, 6);
     } else {
-        if (ChecksFouls(b)) {
-            b.ForEachCandidate([&](int32_t cell) {
-                if (b.IsLegal(cell, me)) cells[count++] = cell;
-            });
-        } else {
-            b.ForEachCandidate([&](int32_t cell) { cells[count++] = cell; });
-        }
+        b.ForEachCandidate([&](int32_t cell) {
+            if (b.IsLegal(cell, me)) cells[count++] = cell;
+        });
         if (count == 0) return Averaged(ply);
     }
     const int32_t last = b.LastMove(0);
@@ -462,9 +455,8 @@ SearchResult Search::Think(PatternBoard& board, const SearchLimits& limits) {
     // else every candidate.
     rootCount_ = 0;
     int32_t cells[board::MAX_MOVES];
-    const bool fouls = ChecksFouls(board);
     auto addLegal = [&](int32_t cell) {
-        if (!fouls || board.IsLegal(cell, me)) rootMoves_[rootCount_++] = {cell, 0};
+        if (board.IsLegal(cell, me)) rootMoves_[rootCount_++] = {cell, 0};
     };
     if (verdict.threat == Threat::FIVE) {
         rootMoves_[rootCount_++] = {verdict.forcedCell, 0};
@@ -589,9 +581,8 @@ void Search::AddOtherRootMoves() {
     board::CellSet listed;
     for (int32_t i = 0; i < rootTotal_; ++i) listed.Insert(rootMoves_[i].cell);
     const int32_t first = rootTotal_;
-    const bool fouls = ChecksFouls(b);
     b.ForEachCandidate([&](int32_t cell) {
-        if (!listed.Contains(cell) && (!fouls || b.IsLegal(cell, me)))
+        if (!listed.Contains(cell) && b.IsLegal(cell, me))
             rootMoves_[rootTotal_++] = {cell, OrderScore(b, cell, me)};
     });
     SortByScore(rootMoves_ + first, rootMoves_ + rootTotal_);
@@ -603,7 +594,7 @@ void Search::AddOtherRootMoves() {
 int32_t Search::LegalLosingMove(int32_t cell) {
     PatternBoard& b = *board_;
     const Stone me = b.SideToMove();
-    if (!ChecksFouls(b) || (cell != board::NO_CELL && b.IsLegal(cell, me))) return cell;
+    if (!b.Renju() || (cell != board::NO_CELL && b.IsLegal(cell, me))) return cell;
     int32_t found = LegalCellOf(b, board::Opponent(me), board::C_FIVE);
     if (found != board::NO_CELL && b.IsLegal(found, me)) return found;
     found = board::NO_CELL;
