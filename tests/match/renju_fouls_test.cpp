@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/renju_cases.h"
+#include "common/square_symmetry.h"
 #include "match/referee.h"
 
 namespace match {
@@ -23,16 +24,6 @@ Foul FoulOf(Verdict verdict) {
         case Verdict::DOUBLE_FOUR: return FOUL_DOUBLE_FOUR;
         case Verdict::DOUBLE_THREE: return FOUL_DOUBLE_THREE;
         default: return FOUL_NONE;
-    }
-}
-
-// The cell (x, y) under symmetry s of the square: s % 4 quarter turns, mirrored for s >= 4.
-void Transform(int32_t s, int32_t& x, int32_t& y) {
-    if (s >= 4) x = N - 1 - x;
-    for (int32_t turn = 0; turn < s % 4; ++turn) {
-        const int32_t oldX = x;
-        x = N - 1 - y;
-        y = oldX;
     }
 }
 
@@ -65,7 +56,7 @@ RefereeBoard CaseBoard(const renju_cases::Case& c, int32_t s, int32_t& moveX, in
             const char cell = c.rows[static_cast<size_t>(y)][x];
             int32_t tx = x;
             int32_t ty = y;
-            Transform(s, tx, ty);
+            test_common::Transform(s, N, tx, ty);
             if (cell == '*') {
                 moveX = tx;
                 moveY = ty;

@@ -45,9 +45,7 @@ std::vector<std::unique_ptr<PatternBoard>> Positions(Rule rule) {
     }
     for (const char* text : renju_positions::GAME_POSITIONS) {
         auto b = std::make_unique<PatternBoard>(N, rule);
-        int32_t x = 0, y = 0, consumed = 0;
-        for (const char* p = text; std::sscanf(p, "%d,%d%n", &x, &y, &consumed) == 2; p += consumed)
-            b->Play(CellAt(x, y));
+        renju_positions::ForEachMove(text, [&](int32_t x, int32_t y) { b->Play(CellAt(x, y)); });
         out.push_back(std::move(b));
     }
     return out;
@@ -121,8 +119,7 @@ TEST(RenjuSearch, AFourWhoseOnlyBlockIsForbiddenWins) {
 TEST(RenjuSearch, BlackAvoidsAFiveWithAnOverlineBesideIt) {
     PatternBoard b(N, Rule::RENJU);
     const char* moves = "3,7 2,7 4,7 14,14 5,7 0,14 6,7 14,0 7,8 2,0 7,9 0,2 7,10 12,14 7,5 14,12 7,6 2,14";
-    int32_t x = 0, y = 0, consumed = 0;
-    for (const char* p = moves; std::sscanf(p, "%d,%d%n", &x, &y, &consumed) == 2; p += consumed) b.Play(CellAt(x, y));
+    renju_positions::ForEachMove(moves, [&](int32_t x, int32_t y) { b.Play(CellAt(x, y)); });
     const int32_t five = CellAt(7, 7);
     ASSERT_EQ(b.ClassOf(five, BLACK), C_FIVE);
     EXPECT_FALSE(b.IsForbidden(five));

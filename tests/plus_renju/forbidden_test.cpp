@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/renju_cases.h"
+#include "common/square_symmetry.h"
 #include "match/referee.h"
 #include "match/renju_fouls.h"
 #include "plus/board/pattern_board.h"
@@ -20,16 +21,6 @@ using plus::board::PatternBoard;
 using renju_cases::Verdict;
 
 constexpr int32_t N = 15;
-
-// The cell (x, y) under symmetry s of the square: s % 4 quarter turns, mirrored for s >= 4.
-void Transform(int32_t s, int32_t& x, int32_t& y) {
-    if (s >= 4) x = N - 1 - x;
-    for (int32_t turn = 0; turn < s % 4; ++turn) {
-        const int32_t oldX = x;
-        x = N - 1 - y;
-        y = oldX;
-    }
-}
 
 // The referee's board with the pattern board's stones.
 match::RefereeBoard RefereeOf(const PatternBoard& b) {
@@ -75,7 +66,7 @@ TEST(RenjuForbidden, TableOfCasesUnderEverySymmetry) {
             for (int32_t y = 0; y < N; ++y)
                 for (int32_t x = 0; x < N; ++x) {
                     int32_t tx = x, ty = y;
-                    Transform(s, tx, ty);
+                    test_common::Transform(s, N, tx, ty);
                     const char cell = c.rows[size_t(y)][x];
                     if (cell == '*') moveX = tx, moveY = ty;
                     if (cell == 'X') b.PlayAs(plus::board::CellAt(tx, ty), plus::board::BLACK);
@@ -103,11 +94,8 @@ TEST(RenjuForbidden, GamePositionsAgreeWithTheRefereeAfterRandomPlayAndUndo) {
     for (const char* text : renju_positions::GAME_POSITIONS) {
         SCOPED_TRACE(text);
         PatternBoard b(N, plus::board::Rule::RENJU);
-        int32_t x = 0, y = 0, read = 0, consumed = 0;
-        for (const char* p = text; std::sscanf(p, "%d,%d%n", &x, &y, &consumed) == 2; p += consumed) {
-            b.Play(plus::board::CellAt(x, y));
-            ++read;
-        }
+        const int32_t read =
+            renju_positions::ForEachMove(text, [&](int32_t x, int32_t y) { b.Play(plus::board::CellAt(x, y)); });
         ASSERT_GT(read, 0);
         ASSERT_EQ(b.SideToMove(), plus::board::BLACK);
         int32_t forbidden = 0;

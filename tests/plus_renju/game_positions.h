@@ -3,7 +3,18 @@
 // black to move, each with at least one point forbidden for black: the moves in order from
 // black's first, as x,y on a 15x15 board.
 
+#include <cstdint>
+#include <cstdio>
+
 namespace renju_positions {
+
+// Calls f(x, y) for each move of a position's text, in order; returns how many it read.
+template <typename F>
+int32_t ForEachMove(const char* text, F f) {
+    int32_t x = 0, y = 0, consumed = 0, read = 0;
+    for (const char* p = text; std::sscanf(p, "%d,%d%n", &x, &y, &consumed) == 2; p += consumed, ++read) f(x, y);
+    return read;
+}
 
 inline const char* const GAME_POSITIONS[] = {
     "9,8 9,6 10,4 4,8 10,7 9,4 11,7 11,6 12,7 9,7 12,6 11,5 10,8 13,5",
