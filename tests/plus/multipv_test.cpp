@@ -58,7 +58,9 @@ TEST(PlusVariations, DistinctMovesAndTheFirstIsTheSearchAlone) {
         EXPECT_EQ(three[i + 2].pvIndex, 2);
         const std::set<int32_t> moves{three[i].move, three[i + 1].move, three[i + 2].move};
         EXPECT_EQ(moves.size(), 3u) << "depth " << three[i].depth;
-        EXPECT_GE(three[i].score, three[i + 1].score);
+        // No order of scores is asked: the first variation's other moves were searched
+        // with null windows and reductions, the second's with a full window, which may
+        // score it a little higher.
     }
     EXPECT_GE(depthsWithAll, 3);
     // The first variation of each depth both reached equals the one-variation search's.

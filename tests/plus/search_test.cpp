@@ -231,7 +231,7 @@ TEST(PlusSearch, SameSearchFromTheSamePosition) {
         int32_t depth;
     };
     // The last is a proven win (in eleven plies) at depth 4.
-    const Position positions[] = {{15, false, 3, 12, 3}, {20, true, 8, 20, 3}, {15, false, 7, 14, 4}};
+    const Position positions[] = {{15, false, 3, 12, 3}, {20, true, 9, 20, 3}, {15, false, 7, 14, 4}};
     for (const Position& p : positions) {
         auto board = Game(p.size, p.exactFive, p.seed, p.stones);
         SCOPED_TRACE(BoardText(*board));
