@@ -61,6 +61,13 @@ struct Adam {
     }
 };
 
+// Which of a table's entries the descent moves (the others keep their start values).
+std::vector<bool> FittedMask(int32_t entries, bool (*fitted)(int32_t)) {
+    std::vector<bool> mask(static_cast<size_t>(entries));
+    for (int32_t i = 0; i < entries; ++i) mask[size_t(i)] = fitted(i);
+    return mask;
+}
+
 // The shared loop of both fits: epochs of shuffled minibatches, the best held-out tables kept.
 template <typename Sample, size_t N, typename Gradient, typename Loss>
 void Descend(std::array<double, N>& params, const std::array<double, N>& anchor, const std::vector<bool>& fitted,
@@ -187,8 +194,7 @@ Tables FitTables(const Tables& start, const std::vector<EvalSample>& evalTrain, 
         const double scale = report.scale;
         report.evalTrainBefore = EvalLoss(evalTrain, t, scale);
         report.evalHeldBefore = EvalLoss(evalHeld, t, scale);
-        std::vector<bool> fitted(EVAL_ENTRIES);
-        for (int32_t i = 0; i < EVAL_ENTRIES; ++i) fitted[size_t(i)] = FittedEvalEntry(i);
+        const std::vector<bool> fitted = FittedMask(EVAL_ENTRIES, FittedEvalEntry);
         auto gradient = [scale](const EvalSample& s, const EvalTable& params, std::vector<double>& grad) {
             const double p = Sigmoid(Dot(s.counts, params) / scale);
             const double g = s.weight * (p - s.result) / scale;
@@ -209,8 +215,7 @@ Tables FitTables(const Tables& start, const std::vector<EvalSample>& evalTrain, 
         report.orderHeldBefore = OrderLoss(orderHeld, t, temperature);
         // A constant added to every score changes no softmax: the dead line and the empty
         // class stay as they are (and the fours' lines, as in the evaluation).
-        std::vector<bool> fitted(ORDER_ENTRIES);
-        for (int32_t i = 0; i < ORDER_ENTRIES; ++i) fitted[size_t(i)] = FittedOrderEntry(i);
+        const std::vector<bool> fitted = FittedMask(ORDER_ENTRIES, FittedOrderEntry);
         auto gradient = [temperature](const OrderSample& s, const OrderTable& params, std::vector<double>& grad) {
             const std::vector<double> p = Softmax(s, params, temperature);
             // The gradient of the moves' cross-entropy: (total x p - count) per candidate.

@@ -37,20 +37,29 @@ constexpr int32_t HandThreatValue(int32_t s) {
 // The scale of the win rate: the evaluation as Korvessa reads its own.
 constexpr double HAND_WIN_RATE_SCALE = 400;
 
-constexpr HandValues MakeHandValues() {
+// One rule's values from its tables (hand-set ones hold 16-bit entries, tuned ones 32-bit).
+template <typename Line, typename Cell, typename Threat>
+constexpr HandValues MakeValues(const Line* lineScore, const Line* lineValue, const Cell* cellScore,
+                                const Cell* cellValue, const Threat* threatValue, double scale, bool tuned) {
     HandValues v{};
     for (int32_t i = 0; i < LINE_CLASSES; ++i) {
-        v.lineScore[i] = LINE_SCORE[i];
-        v.lineValue[i] = LINE_VALUE[i];
+        v.lineScore[i] = int16_t(lineScore[i]);
+        v.lineValue[i] = int16_t(lineValue[i]);
     }
     for (int32_t i = 0; i < CELL_CLASSES; ++i) {
-        v.cellScore[i] = CELL_SCORE[i];
-        v.cellValue[i] = CELL_VALUE[i];
+        v.cellScore[i] = int16_t(cellScore[i]);
+        v.cellValue[i] = int16_t(cellValue[i]);
     }
-    for (int32_t s = 0; s < THREAT_STATES; ++s) v.threatValue[s] = HandThreatValue(s);
-    v.winRateScale = HAND_WIN_RATE_SCALE;
-    v.tuned = false;
+    for (int32_t s = 0; s < THREAT_STATES; ++s) v.threatValue[s] = threatValue[s];
+    v.winRateScale = scale;
+    v.tuned = tuned;
     return v;
+}
+
+constexpr HandValues MakeHandValues() {
+    int32_t threat[THREAT_STATES] = {};
+    for (int32_t s = 0; s < THREAT_STATES; ++s) threat[s] = HandThreatValue(s);
+    return MakeValues(LINE_SCORE, LINE_VALUE, CELL_SCORE, CELL_VALUE, threat, HAND_WIN_RATE_SCALE, false);
 }
 
 constexpr HandValues HAND = MakeHandValues();
@@ -80,19 +89,7 @@ constexpr bool SameName(const char* a, const char* b) {
 constexpr HandValues TunedValues(const char* rule) {
     for (const TunedEntry& t : TUNED) {
         if (!SameName(t.rule, rule) || t.scale <= 0) continue;
-        HandValues v{};
-        for (int32_t i = 0; i < LINE_CLASSES; ++i) {
-            v.lineScore[i] = int16_t(t.lineScore[i]);
-            v.lineValue[i] = int16_t(t.lineValue[i]);
-        }
-        for (int32_t i = 0; i < CELL_CLASSES; ++i) {
-            v.cellScore[i] = int16_t(t.cellScore[i]);
-            v.cellValue[i] = int16_t(t.cellValue[i]);
-        }
-        for (int32_t s = 0; s < THREAT_STATES; ++s) v.threatValue[s] = t.threatValue[s];
-        v.winRateScale = t.scale;
-        v.tuned = true;
-        return v;
+        return MakeValues(t.lineScore, t.lineValue, t.cellScore, t.cellValue, t.threatValue, t.scale, true);
     }
     return HAND;
 }

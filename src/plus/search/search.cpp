@@ -74,7 +74,6 @@ bool IsThreatMove(const PatternBoard& b, int32_t cell, Stone me) {
            AtLeast(b.ClassOf(cell, board::Opponent(me)), board::C_FOUR_THREE);
 }
 
-
 bool MakesNothing(const PatternBoard& b, int32_t cell) {
     return b.ClassOf(cell, board::BLACK) == board::C_NONE && b.ClassOf(cell, board::WHITE) == board::C_NONE;
 }
